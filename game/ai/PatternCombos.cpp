@@ -1,0 +1,87 @@
+#include "PatternCombos.h"
+
+#include <cassert>
+
+#include "PatternGrid.h"
+#include "PatternState.h"
+#include "PatternTable.h"
+
+namespace {
+
+using Step = int (*)(int x, int y, int line);
+
+void fillForSide(int side, const unsigned char board[15][15]) {
+    assert(side == 1 || side == 2);
+    PatternFillGrid(board, side == 1 ? kBoardWhite : kBoardBlack);
+}
+
+int search(int side, const unsigned char board[15][15], Step middle) {
+    Precount = 0;
+    fillForSide(side, board);
+    for (int x = 0; x < 15; ++x) {
+        for (int y = 0; y < 15; ++y) {
+            if (EXIST[x][y] != Nought) continue;
+            for (int r = kEndBegin; r < kLevelOneEnd; ++r) {
+                if (RecordMatches(r, x, y) && middle(x, y, RecordLine(r))) return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// `Precount` only ever counts up to `Count` within one search; >= keeps a
+// stray larger value from turning into an unbounded expansion.
+int expand(int x, int y, int line, Step middle, Step end) {
+    assert(EXIST[x][y] == Nought);
+    assert(Precount <= Count);
+    if (Precount >= Count) return end(x, y, line);
+    ++Precount;
+    for (int r = kMoveBegin; r < kMoveEnd; ++r) {
+        if (!RecordMatches(r, x, y) || RecordLine(r) == line) continue;
+        const PatternCell f = RecordStep(r, x, y, RecordValue(r, 0));
+        if (middle(f.x, f.y, RecordLine(r))) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int zhuhe(int side, const unsigned char board[15][15]) { return search(side, board, Middle); }
+
+int Middle(int x, int y, int line) { return expand(x, y, line, Middle, End); }
+
+int End(int x, int y, int line) {
+    assert(EXIST[x][y] == Nought);
+    for (int r = kEndBegin; r < kLevelOneEnd; ++r) {
+        if (RecordMatches(r, x, y) && RecordLine(r) != line) {
+            PatternAnswer(x, y);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Gouzhuhe(int side, const unsigned char board[15][15]) {
+    return search(side, board, Goumiddle);
+}
+
+int Goumiddle(int x, int y, int line) { return expand(x, y, line, Goumiddle, Gouend); }
+
+int Gouend(int x, int y, int line) {
+    assert(EXIST[x][y] == Nought);
+    for (int r = kMoveBegin; r < kMoveEnd; ++r) {
+        if (RecordMatches(r, x, y) && RecordLine(r) != line) {
+            const PatternCell f = RecordStep(r, x, y, RecordValue(r, 0));
+            PatternAnswer(f.x, f.y);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TreeExist(int x, int y) {
+    Count = 0;
+    if (Middle(x, y, -100)) return 1;
+    Count = 1;
+    return 0;
+}

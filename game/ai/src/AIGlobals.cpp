@@ -1,0 +1,4 @@
+#include "ai/AIGlobals.h"
+
+std::atomic<bool> g_bExitThread{false};
+int Number = 0;
