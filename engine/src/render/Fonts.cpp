@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -18,7 +19,10 @@ namespace {
 // "sans-serif:lang=zh-cn"; "" when nothing matches.
 std::string matchFile(const std::string& pattern) {
     static std::once_flag once;
-    std::call_once(once, [] { FcInit(); });
+    std::call_once(once, [] {
+        FcInit();
+        std::atexit(FcFini);  // fontconfig keeps its caches until told to let go
+    });
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!pat) return {};
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -68,8 +72,9 @@ std::string defaultPath() {
 }
 
 TTF_Font* open(const std::string& name, int pixelSize, int outline) {
-    static std::map<std::tuple<std::string, int, int>, TTF_Font*> cache;
-    static std::set<std::string> reported;
+    // Kept for the life of the process (fonts are shared by every label).
+    static auto& cache = *new std::map<std::tuple<std::string, int, int>, TTF_Font*>();
+    static auto& reported = *new std::set<std::string>();
     if (!TTF_WasInit() && TTF_Init() != 0) {
         if (reported.insert("<ttf>").second) logError(std::string("font engine: ") + TTF_GetError());
         return nullptr;

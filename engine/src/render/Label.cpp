@@ -86,7 +86,7 @@ void Label::render() {
             if (TTF_Font* outlined = fonts::open(font_, px, outlineWidth_)) {
                 const SDL_Color oc{outlineColor_.r, outlineColor_.g, outlineColor_.b,
                                    outlineColor_.a};
-                if (SDL_Surface* back = renderText(outlined, text_, oc, wrap + 2 * outlineWidth_,
+                if (SDL_Surface* back = renderText(outlined, text_, oc, wrap > 0 ? wrap + 2 * outlineWidth_ : 0,
                                                    hAlign_)) {
                     SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
                     SDL_Rect at{outlineWidth_, outlineWidth_, glyphs->w, glyphs->h};

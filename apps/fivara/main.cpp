@@ -1,0 +1,79 @@
+// The desktop game: a window (or none, with --headless), the game's scenes,
+// and the script driver for tests and tools.
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "DemoApp.h"
+#include "ScriptDriver.h"
+#include "ShellOptions.h"
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HeadlessAudioBackend.h"
+#include "engine/Log.h"
+#include "engine/SdlAudioBackend.h"
+#include "engine/WorkerThreads.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Frames until the first screen has come up and nothing runs in the
+// background, then the picture.
+int takeScreenshot(engine::Application& app, const std::string& path) {
+    for (int i = 0; i < 3; ++i) app.frame(kFrame);
+    engine::waitForWorkerThreads(30.0);
+    app.frame(kFrame);
+    return app.saveScreenshot(path) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const fivara::ParseResult parsed = fivara::parseShellOptions(args);
+    if (parsed.help) {
+        std::cout << fivara::shellUsage();
+        return 0;
+    }
+    if (!parsed.options) {
+        std::cerr << "fivara: " << parsed.error << "\n" << fivara::shellUsage();
+        return 2;
+    }
+    fivara::ShellOptions options = *parsed.options;
+    // A screenshot or a script without a window runs in virtual time.
+    const bool headless = options.headless;
+
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoots({fivara::resolveResDir(options, argv[0])});
+    files->setWritablePath(fivara::resolveDataDir(options));
+    if (headless) {
+        engine::AudioEngine::setBackend(std::make_unique<engine::HeadlessAudioBackend>());
+    } else {
+        engine::AudioEngine::setBackend(engine::makeSdlAudioBackend());
+    }
+
+    fivara::DemoApp delegate;
+    engine::ApplicationOptions appOptions;
+    appOptions.headless = headless;
+    appOptions.title = "Fivara Gobang";
+    appOptions.windowWidth = options.windowWidth;
+    appOptions.windowHeight = options.windowHeight;
+    engine::Application app(delegate, appOptions);
+    if (!app.launch()) return 1;
+
+    if (!options.screenshot.empty()) return takeScreenshot(app, options.screenshot);
+    if (!options.script.empty()) {
+        fivara::ScriptDriver driver(app, std::cout, std::cerr);
+        return driver.runFile(options.script);
+    }
+    if (headless) {
+        engine::logError("--headless needs --script or --screenshot: nothing to do");
+        return 2;
+    }
+    return app.run();
+}

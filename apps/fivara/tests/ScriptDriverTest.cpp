@@ -1,0 +1,134 @@
+// The script driver against the demonstration scene, in process and through
+// the real binary.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DemoApp.h"
+#include "ScriptDriver.h"
+#include "ShellOptions.h"
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HeadlessAudioBackend.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("fivara-driver-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        auto* files = engine::FileUtils::getInstance();
+        files->setResourceRoots({fivara::resolveResDir({}, "")});
+        files->setWritablePath(dir.string());
+        engine::AudioEngine::setBackend(std::make_unique<engine::HeadlessAudioBackend>());
+        engine::ApplicationOptions options;
+        options.headless = true;
+        app = std::make_unique<engine::Application>(delegate, options);
+        ASSERT_TRUE(app->launch());
+        app->frame(1.0f / 60);
+    }
+    void TearDown() override {
+        app.reset();
+        engine::Director::getInstance()->reset();
+        fs::remove_all(dir);
+    }
+    int run(const std::string& script) {
+        out.str("");
+        err.str("");
+        fivara::ScriptDriver driver(*app, out, err);
+        return driver.runText(script);
+    }
+
+    fs::path dir;
+    fivara::DemoApp delegate;
+    std::unique_ptr<engine::Application> app;
+    std::ostringstream out, err;
+};
+
+TEST_F(ScriptDriverTest, TapPlacesAStoneThatDumpAndFindReport) {
+    // Cell (7, 7) of the board, whose bottom-left corner sits at (0, 300).
+    ASSERT_EQ(run("find board\n"
+                  "tap 360 689   # the centre cell\n"
+                  "wait 0.5\n"
+                  "dump\n"
+                  "find #112\n"
+                  "find nothing-here\n"),
+              0)
+        << err.str();
+    std::string board(225, '0');
+    board[7 * 15 + 7] = '2';
+    const std::string text = out.str();
+    EXPECT_NE(text.find("found board visible"), std::string::npos) << text;
+    EXPECT_NE(text.find("scene DemoScene\nlayer DemoLayer\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("board " + board + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("moves 1\n"), std::string::npos);
+    EXPECT_NE(text.find("found #112 visible 360 689\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("missing nothing-here\n"), std::string::npos);
+}
+
+TEST_F(ScriptDriverTest, DragDownMoveUpAndVirtualTime) {
+    const double before = engine::Director::getInstance()->getTotalFrames();
+    ASSERT_EQ(run("down 24 1025\nmove 100 1000\nup 24 1025\nwait 1\n"), 0) << err.str();
+    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames() - before, 63);
+    ASSERT_EQ(run("dump\n"), 0);
+    EXPECT_NE(out.str().find("moves 1\n"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptDriverTest, BadLinesStopTheScriptWithStatusTwo) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"jump 1 2", "unknown command: jump"},
+        {"tap 1", "tap wants two numbers"},
+        {"wait soon", "wait wants a number"},
+        {"key home", "key wants back or backspace"},
+        {"find #abc", "find #TAG wants a number"},
+    };
+    for (const auto& [line, message] : cases) {
+        EXPECT_EQ(run("dump\n" + line + "\ndump\n"), 2) << line;
+        EXPECT_NE(err.str().find("script:2: " + message), std::string::npos) << err.str();
+        // The line after the bad one never runs.
+        EXPECT_EQ(out.str().find("scene", out.str().find("scene") + 1), std::string::npos);
+    }
+}
+
+TEST_F(ScriptDriverTest, ShotWritesAPngAndSettleReturns) {
+    const std::string shot = (dir / "frame.png").string();
+    ASSERT_EQ(run("settle\nshot " + shot + "\n"), 0) << err.str();
+    std::ifstream png(shot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+// The real binary: a script from a file with a screenshot, and --screenshot.
+TEST(ShellBinary, HeadlessScriptAndScreenshotRunEndToEnd) {
+    const fs::path dir = fs::temp_directory_path() / ("fivara-bin-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string script = (dir / "s.txt").string();
+    std::ofstream(script) << "tap 360 689\ndump\nshot " << (dir / "a.png").string() << "\n";
+    const std::string base = std::string(FIVARA_BINARY) + " --headless --data-dir " + dir.string();
+    FILE* p = popen((base + " --script " + script + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_NE(output.find("scene DemoScene"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(dir / "a.png"));
+
+    EXPECT_EQ(std::system((base + " --screenshot " + (dir / "b.png").string() + " 2>/dev/null").c_str()), 0);
+    EXPECT_GT(fs::file_size(dir / "b.png"), 1000u);
+    const std::string bad = (dir / "bad.txt").string();
+    std::ofstream(bad) << "fly away\n";
+    EXPECT_EQ(WEXITSTATUS(std::system((base + " --script " + bad + " 2>/dev/null").c_str())), 2);
+    fs::remove_all(dir);
+}
+
+}  // namespace

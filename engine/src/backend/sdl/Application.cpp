@@ -1,0 +1,268 @@
+#include "engine/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "Offscreen.h"
+#include "SdlRenderer.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+Application* gInstance = nullptr;
+constexpr float kFrame = 1.0f / 60.0f;
+}  // namespace
+
+struct Application::Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    bool mouseDown = false;
+
+    ~Window() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    // Frame size in drawable pixels (differs from window units on HiDPI).
+    void updateFrameSize() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl, &w, &h);
+        Director::getInstance()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    }
+    // Mouse position (window units) to design coordinates.
+    Vec2 toDesign(int x, int y) const {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(sdl, &pw, &ph);
+        const float px = static_cast<float>(x) * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
+        const float py = static_cast<float>(y) * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
+        return Director::getInstance()->convertFrameToDesign({px, py});
+    }
+};
+
+Application::Application(AppDelegate& delegate, ApplicationOptions options)
+    : delegate_(delegate), options_(std::move(options)) {
+    gInstance = this;
+    Clock::instance().setManual(options_.headless);
+}
+
+Application::~Application() {
+    terminate();
+    window_.reset();
+    if (gInstance == this) gInstance = nullptr;
+    if (!options_.headless) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Application* Application::getInstance() { return gInstance; }
+
+bool Application::launch() {
+    if (launched_) return true;
+    if (!options_.headless) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            logError(std::string("cannot open the display: ") + SDL_GetError());
+            return false;
+        }
+        window_ = std::make_unique<Window>();
+        window_->window = SDL_CreateWindow(
+            options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+            options_.windowWidth, options_.windowHeight,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_->window) {
+            logError(std::string("cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        window_->sdl = SDL_CreateRenderer(window_->window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!window_->sdl) window_->sdl = SDL_CreateRenderer(window_->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!window_->sdl) {
+            logError(std::string("cannot draw into the window: ") + SDL_GetError());
+            return false;
+        }
+        window_->renderer = std::make_unique<SdlRenderer>(window_->sdl);
+        window_->updateFrameSize();
+    }
+    launched_ = true;
+    return delegate_.applicationDidFinishLaunching();
+}
+
+void Application::pumpEvents() {
+    if (!window_) return;
+    using Phase = EventDispatcher::TouchPhase;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: requestQuit(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: window_->updateFrameSize(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (window_->mouseDown) {
+                            window_->mouseDown = false;
+                            Director::getInstance()->getEventDispatcher()->cancelTouch();
+                        }
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    window_->mouseDown = true;
+                    injectTouch(Phase::Began, window_->toDesign(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (window_->mouseDown) {
+                    injectTouch(Phase::Moved, window_->toDesign(e.motion.x, e.motion.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && window_->mouseDown) {
+                    window_->mouseDown = false;
+                    injectTouch(Phase::Ended, window_->toDesign(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool pressed = e.type == SDL_KEYDOWN;
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                    if (!e.key.repeat) injectKey(KeyCode::Back, pressed);
+                } else if (k == SDLK_BACKSPACE) {
+                    injectKey(KeyCode::Backspace, pressed);
+                } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+                    if (!e.key.repeat) injectKey(KeyCode::Return, pressed);
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void Application::present() {
+    if (!window_ || background_) return;
+    auto* director = Director::getInstance();
+    window_->renderer->setMapping(director->getViewport(), director->getScaleX(),
+                                  director->getScaleY(), director->getWinSize().height);
+    window_->renderer->beginFrame({18, 14, 10, 255});  // the letterbox colour
+    director->drawScene(*window_->renderer);
+    SDL_RenderPresent(window_->sdl);
+}
+
+void Application::frame(float dt) {
+    pumpEvents();
+    if (options_.headless) Clock::instance().advance(dt);
+    Director::getInstance()->mainLoop(dt);
+    if (Director::getInstance()->isEnding()) requestQuit();
+    present();
+}
+
+void Application::runFor(double seconds) {
+    const int count = std::max(0, static_cast<int>(seconds / kFrame + 0.5));
+    for (int i = 0; i < count && !isQuitRequested(); ++i) {
+        const uint64_t start = SDL_GetTicks64();
+        frame(kFrame);
+        if (!options_.headless) {
+            const uint64_t spent = SDL_GetTicks64() - start;
+            const uint64_t budget = static_cast<uint64_t>(kFrame * 1000);
+            if (spent < budget) SDL_Delay(static_cast<Uint32>(budget - spent));
+        }
+    }
+}
+
+int Application::run() {
+    if (!launched_ && !launch()) return 1;
+    double last = Clock::instance().nowSeconds();
+    while (!isQuitRequested()) {
+        if (background_) {
+            // Nothing is drawn or updated; wait for the window to come back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            pumpEvents();
+            last = Clock::instance().nowSeconds();
+            continue;
+        }
+        const double interval = Director::getInstance()->getAnimationInterval();
+        const double now = Clock::instance().nowSeconds();
+        // A long stall (a debugger, a slow disk) must not fast-forward the game.
+        const float dt = static_cast<float>(std::min(now - last, 0.25));
+        last = now;
+        frame(options_.headless ? static_cast<float>(interval) : dt);
+        const double spent = Clock::instance().nowSeconds() - now;
+        if (!options_.headless && spent < interval) {
+            SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+        }
+    }
+    terminate();
+    return 0;
+}
+
+bool Application::saveScreenshot(const std::string& path) {
+    Offscreen offscreen;
+    if (!offscreen.valid()) return false;
+    offscreen.draw();
+    return offscreen.savePng(path);
+}
+
+void Application::injectTouch(EventDispatcher::TouchPhase phase, Vec2 designPoint) {
+    if (background_) return;
+    Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, designPoint);
+}
+
+void Application::injectKey(KeyCode code, bool pressed) {
+    if (background_) return;
+    Director::getInstance()->getEventDispatcher()->dispatchKey(code, pressed);
+}
+
+void Application::enterBackground() {
+    if (background_ || !launched_) return;
+    background_ = true;
+    Director::getInstance()->getEventDispatcher()->cancelTouch();
+    if (window_) window_->mouseDown = false;
+    delegate_.applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    delegate_.applicationWillEnterForeground();
+}
+
+void Application::requestQuit() { quit_ = true; }
+
+bool Application::isQuitRequested() const {
+    return quit_ || Director::getInstance()->isEnding();
+}
+
+void Application::terminate() {
+    if (!launched_ || terminated_) return;
+    terminated_ = true;
+    delegate_.applicationWillTerminate();
+}
+
+std::string Application::getClipboardText() const {
+    if (!window_) return {};
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void Application::setClipboardText(const std::string& text) {
+    if (window_) SDL_SetClipboardText(text.c_str());
+}
+
+}  // namespace engine
