@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "PlatformTestSupport.h"
@@ -81,6 +84,20 @@ TEST_F(SettingsUserDefault, ValuesSurviveARestart) {
 TEST_F(SettingsUserDefault, DestroyingTheStoreWritesPendingChanges) {
     UserDefault::getInstance()->setBoolForKey("firststart", true);
     EXPECT_TRUE(restart()->getBoolForKey("firststart"));
+}
+
+TEST_F(SettingsUserDefault, AProcessThatQuitsWithoutFlushingStillKeepsItsChanges) {
+    UserDefault::getInstance();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        UserDefault::getInstance()->setStringForKey("quitWithoutFlush", "kept");
+        std::exit(0);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(restart()->getStringForKey("quitWithoutFlush"), "kept");
 }
 
 TEST_F(SettingsUserDefault, FlushWritesOnlyWhenSomethingChanged) {

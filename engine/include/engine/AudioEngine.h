@@ -23,7 +23,8 @@ class AudioEngine {
   public:
     static AudioEngine* getInstance();
     // Replaces the backend (the old one is released first, so its device is
-    // closed). Null selects the SDL2_mixer backend again.
+    // closed). Null only releases it (the shell does so before SDL_Quit); a
+    // later call then starts a new SDL2_mixer backend.
     static void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend* backend();
 

@@ -48,9 +48,14 @@ namespace engine {
 class UserDefault {
   public:
     static UserDefault* getInstance();
-    // Writes pending changes, then drops the store; the next getInstance()
-    // reads the file again (from the writable directory of that moment).
+    // Drops the store (writing pending changes first); the next getInstance()
+    // reads the file again, from the writable directory of that moment.
     static void destroyInstance();
+    // Writes pending changes, so a setting changed without a flush still
+    // lasts when the game quits normally.
+    ~UserDefault();
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
 
     bool getBoolForKey(std::string_view key, bool defaultValue = false) const;
     int getIntegerForKey(std::string_view key, int defaultValue = 0) const;
@@ -66,7 +71,8 @@ class UserDefault {
     void setStringForKey(std::string_view key, std::string value);
     void deleteValueForKey(std::string_view key);
 
-    // Writes the store when it changed since the last successful flush. False
+    // Writes the store when it changed since the last successful flush (the
+    // shell also flushes when the game goes to the background). False
     // (and one log line) when the file could not be written; the changes
     // stay pending for the next flush.
     bool flush();
@@ -78,6 +84,7 @@ class UserDefault {
   private:
     explicit UserDefault(std::string filePath);
     void load();
+    bool writeFile();
     void set(std::string_view key, Value value);
     const Value* find(std::string_view key) const;
     void assertOwnerThread() const;

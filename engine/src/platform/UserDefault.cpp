@@ -17,7 +17,13 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<UserDefault> gInstance;
+// FileUtils is created before the slot, so at exit it outlives the store
+// whose destructor still writes through it.
+std::unique_ptr<UserDefault>& instanceSlot() {
+    FileUtils::getInstance();
+    static std::unique_ptr<UserDefault> slot;
+    return slot;
+}
 
 template <typename Number>
 std::optional<Number> parseWhole(const std::string& text) {
@@ -97,16 +103,19 @@ bool pathExists(const std::string& p) {
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
-    if (!gInstance) {
-        gInstance.reset(
-            new UserDefault(FileUtils::getInstance()->getWritablePath() + "settings.json"));
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new UserDefault(FileUtils::getInstance()->getWritablePath() + "settings.json"));
     }
-    return gInstance.get();
+    return slot.get();
 }
 
 void UserDefault::destroyInstance() {
-    if (gInstance) gInstance->flush();
-    gInstance.reset();
+    instanceSlot().reset();
+}
+
+UserDefault::~UserDefault() {
+    if (dirty_) writeFile();
 }
 
 UserDefault::UserDefault(std::string filePath)
@@ -217,7 +226,10 @@ void UserDefault::deleteValueForKey(std::string_view key) {
 
 bool UserDefault::flush() {
     assertOwnerThread();
-    if (!dirty_) return true;
+    return !dirty_ || writeFile();
+}
+
+bool UserDefault::writeFile() {
     if (!FileUtils::getInstance()->writeFileAtomically(filePath_, settings::encode(values_))) {
         return false;
     }
