@@ -16,7 +16,8 @@
 // Types: "bool", "int" (32-bit), "float", "double", "string" (UTF-8; any
 // text round-trips exactly). Keys are written sorted.
 //
-// The file is read on first use and written only by flush(), through
+// The file is read on first use and written by flush() (and, for changes
+// still pending, when the store is dropped or the game quits), always through
 // FileUtils::writeFileAtomically, so a crash leaves the old or the new
 // settings. A file that cannot be read or parsed is reported in one log line,
 // renamed to "settings.json.bad" so it is not lost, and the store starts
