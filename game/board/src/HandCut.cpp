@@ -45,16 +45,18 @@ bool PlayUIBase::handCut(int x, int y) {
     cmpOppSkewDirect(row, col, counts[2]);
     cmpSkewDirect(row, col, counts[3]);
 
-    using Gapped = void (PlayUIBase::*)(int, int, int&, int&, int&);
-    static constexpr Gapped kGapped[4] = {
-        &PlayUIBase::cmpHorizonNoneDir, &PlayUIBase::cmpVerticalNoneDir,
-        &PlayUIBase::cmpOppSkewNoneDirect, &PlayUIBase::cmpSkewNoneDirect};
     for (int i = 0; i < 4; ++i) {
+        int& count = counts[4 + i];
         int gapForward = 0;
         int gapBackward = 0;
-        (this->*kGapped[i])(row, col, counts[4 + i], gapForward, gapBackward);
+        switch (i) {
+            case 0: cmpHorizonNoneDir(row, col, count, gapForward, gapBackward); break;
+            case 1: cmpVerticalNoneDir(row, col, count, gapForward, gapBackward); break;
+            case 2: cmpOppSkewNoneDirect(row, col, count, gapForward, gapBackward); break;
+            default: cmpSkewNoneDirect(row, col, count, gapForward, gapBackward); break;
+        }
         // Five own stones with a gap on each side: filling either gap is five.
-        if (counts[4 + i] == 5 && gapForward != 0 && gapBackward != 0) return true;
+        if (count == 5 && gapForward != 0 && gapBackward != 0) return true;
     }
     return handCut_33(counts) || handCut_44(counts) || handCut_433(counts) || handCut_443(counts) ||
            handCut_long(counts);
