@@ -47,8 +47,11 @@ public:
 
     // Removes every timer and the update of the target.
     void unscheduleAllForTarget(Ref* target);
+    // Pauses or resumes what the target has scheduled; new work takes the
+    // paused flag its caller gives.
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
+    // True when the target has scheduled work and it is paused.
     bool isTargetPaused(Ref* target) const;
 
     // Time scale applied to dt (1 by default).
@@ -88,7 +91,6 @@ private:
     std::vector<UpdateEntry> updates_;
     std::vector<Timer> pendingTimers_;
     std::vector<UpdateEntry> pendingUpdates_;
-    std::vector<Ref*> pausedTargets_;
     bool updating_ = false;
     float timeScale_ = 1.0f;
 };

@@ -32,6 +32,8 @@ public:
     Size getContentSize() const {
         return Size(static_cast<float>(width_), static_cast<float>(height_));
     }
+    // True when every pixel is fully opaque (drawn without blending).
+    bool isOpaque() const { return opaque_; }
     // A placeholder drawn in place of a missing picture.
     bool isPlaceholder() const { return placeholder_; }
     void setPlaceholder(bool placeholder) { placeholder_ = placeholder; }
@@ -51,6 +53,7 @@ private:
     void* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
+    bool opaque_ = false;
     std::unordered_map<uint64_t, Upload> uploads_;
 };
 

@@ -22,7 +22,7 @@ void Scheduler::schedule(Callback cb, Ref* target, float interval, unsigned repe
     }
     Timer t{target,          key,       std::move(cb), std::max(0.0f, interval),
             repeat,          std::max(0.0f, delay),    0.0f,
-            delay > 0,       paused || isTargetPaused(target)};
+            delay > 0,       paused};
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(t));
 }
 
@@ -45,7 +45,7 @@ bool Scheduler::isScheduled(const std::string& key, Ref* target) const {
 
 void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Callback fn) {
     unscheduleUpdate(target);
-    UpdateEntry e{target, priority, std::move(fn), paused || isTargetPaused(target), false};
+    UpdateEntry e{target, priority, std::move(fn), paused, false};
     if (updating_) {
         pendingUpdates_.push_back(std::move(e));
         return;
@@ -69,11 +69,9 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
     }
     std::erase_if(pendingTimers_, [&](const Timer& t) { return t.target == target; });
     unscheduleUpdate(target);
-    std::erase(pausedTargets_, target);
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    if (!isTargetPaused(target)) pausedTargets_.push_back(target);
     for (auto* list : {&timers_, &pendingTimers_}) {
         for (auto& t : *list) {
             if (t.target == target) t.paused = true;
@@ -87,7 +85,6 @@ void Scheduler::pauseTarget(Ref* target) {
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    std::erase(pausedTargets_, target);
     for (auto* list : {&timers_, &pendingTimers_}) {
         for (auto& t : *list) {
             if (t.target == target) t.paused = false;
@@ -101,7 +98,17 @@ void Scheduler::resumeTarget(Ref* target) {
 }
 
 bool Scheduler::isTargetPaused(Ref* target) const {
-    return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
+    for (const auto* list : {&timers_, &pendingTimers_}) {
+        for (const auto& t : *list) {
+            if (t.target == target && !t.removed) return t.paused;
+        }
+    }
+    for (const auto* list : {&updates_, &pendingUpdates_}) {
+        for (const auto& u : *list) {
+            if (u.target == target && !u.removed) return u.paused;
+        }
+    }
+    return false;
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {

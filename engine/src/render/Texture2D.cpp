@@ -19,6 +19,17 @@ std::unordered_set<Texture2D*>& liveTextures() {
     return *set;
 }
 
+bool allOpaque(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            if (row[x * 4 + 3] != 255) return false;  // RGBA32: alpha is the fourth byte
+        }
+    }
+    return true;
+}
+
 void ensureImageLibrary() {
     static std::once_flag once;
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
@@ -56,6 +67,7 @@ Texture2D::Texture2D(void* sdlSurface) {
     if (surface) {
         width_ = surface->w;
         height_ = surface->h;
+        opaque_ = allOpaque(surface);
     }
     liveTextures().insert(this);
 }

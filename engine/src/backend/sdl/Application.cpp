@@ -7,9 +7,11 @@
 
 #include "Offscreen.h"
 #include "SdlRenderer.h"
+#include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 
 namespace engine {
 
@@ -233,6 +235,8 @@ void Application::enterBackground() {
     Director::getInstance()->getEventDispatcher()->cancelTouch();
     if (window_) window_->mouseDown = false;
     delegate_.applicationDidEnterBackground();
+    // A phone may end the process while it is in the background.
+    UserDefault::getInstance()->flush();
 }
 
 void Application::enterForeground() {
@@ -251,6 +255,8 @@ void Application::terminate() {
     if (!launched_ || terminated_) return;
     terminated_ = true;
     delegate_.applicationWillTerminate();
+    UserDefault::destroyInstance();  // writes what is still pending
+    AudioEngine::setBackend(nullptr);
 }
 
 std::string Application::getClipboardText() const {

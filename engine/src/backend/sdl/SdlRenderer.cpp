@@ -59,6 +59,10 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, const Size
     if (!tex) return;
     SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(tex, mod.a);
+    // Opaque pictures at full opacity are copied, not blended: much cheaper
+    // for full-screen backgrounds in software.
+    SDL_SetTextureBlendMode(tex, texture.isOpaque() && mod.a == 255 ? SDL_BLENDMODE_NONE
+                                                                    : SDL_BLENDMODE_BLEND);
     const SDL_Rect src{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),
                        static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
 
@@ -121,6 +125,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
     scratch_.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
