@@ -68,6 +68,12 @@ bool Application::launch() {
     if (launched_) return true;
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // The software renderer drawing into the window's own framebuffer: the
+        // same pixels as our screenshots, a frame well inside 16 ms, and none
+        // of the 50 to 100 MB a GL driver maps. SDL_RENDER_DRIVER still picks
+        // another renderer for whoever wants one.
+        const bool chosenDriver = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+        if (!chosenDriver) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             logError(std::string("cannot open the display: ") + SDL_GetError());
             return false;
@@ -82,8 +88,7 @@ bool Application::launch() {
             return false;
         }
         window_->sdl = SDL_CreateRenderer(window_->window, -1,
-                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!window_->sdl) window_->sdl = SDL_CreateRenderer(window_->window, -1, SDL_RENDERER_SOFTWARE);
+                                          chosenDriver ? 0 : SDL_RENDERER_SOFTWARE);
         if (!window_->sdl) {
             logError(std::string("cannot draw into the window: ") + SDL_GetError());
             return false;
