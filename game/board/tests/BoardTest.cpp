@@ -67,8 +67,8 @@ TEST(BoardString, RoundTripsAndRejectsMalformedText) {
     EXPECT_EQ(board[14][14], kBlackCell);
     EXPECT_EQ(boardToString(board), text);
     EXPECT_EQ(boardToDiagram(board).substr(0, 16), "O..............\n");
-    for (const std::string& bad : {text.substr(1), text + "0", std::string(224, '0') + "3",
-                                   std::string(224, '0') + " "}) {
+    for (const std::string& bad :
+         {text.substr(1), text + "0", std::string(224, '0') + "3", std::string(224, '0') + " "}) {
         board[0][0] = kWhiteCell;
         EXPECT_FALSE(parseBoardString(bad, board));
         EXPECT_EQ(board[0][0], kWhiteCell) << "a rejected text leaves the board alone";

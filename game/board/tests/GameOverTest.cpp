@@ -10,7 +10,7 @@ namespace {
 
 // A board with sides and screen reduced to what the end-of-move step asks.
 class RecordingPlayUI : public PlayUIBase {
-public:
+  public:
     bool computerMoved = false;
     bool canContinue = true;
     bool finalPuzzle = false;
@@ -18,7 +18,7 @@ public:
     std::vector<std::vector<int>> blinks;
     int turnsPassed = 0;
 
-protected:
+  protected:
     bool isCurRoleComputer() const override { return computerMoved; }
     bool curRoleCanContinue() const override { return canContinue; }
     bool isFinalPuzzle() const override { return finalPuzzle; }
@@ -28,7 +28,7 @@ protected:
 };
 
 class GameOverTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_nPlayModel = 0;
         g_nLevel = 1;

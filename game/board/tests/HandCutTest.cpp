@@ -14,7 +14,9 @@ struct HandCutCase {
 };
 
 // Names the case in test output.
-void PrintTo(const HandCutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HandCutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const HandCutCase kCases[] = {
     {"DoubleOpenThree", R"(
@@ -32,7 +34,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", true},
+        . . . . . . . . . . . . . . .)",
+     true},
     {"FiveStonesWithAGapOnEachSide", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -48,7 +51,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", true},
+        . . . . . . . . . . . . . . .)",
+     true},
     {"FiveStonesWithTwoGapsOneSideSplit", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -64,7 +68,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", true},
+        . . . . . . . . . . . . . . .)",
+     true},
     {"Overline", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -80,7 +85,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", true},
+        . . . . . . . . . . . . . . .)",
+     true},
     {"FiveIsAllowed", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -96,7 +102,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", false},
+        . . . . . . . . . . . . . . .)",
+     false},
     {"ClosedFourAlone", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -112,7 +119,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", false},
+        . . . . . . . . . . . . . . .)",
+     false},
     {"DoubleClosedFour", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -128,7 +136,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", true},
+        . . . . . . . . . . . . . . .)",
+     true},
     {"FourAndOpenThree", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -144,7 +153,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", false},
+        . . . . . . . . . . . . . . .)",
+     false},
     {"SplitThreeAlone", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -160,7 +170,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", false},
+        . . . . . . . . . . . . . . .)",
+     false},
     {"SplitThreeAndOpenThree", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -176,7 +187,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", true},
+        . . . . . . . . . . . . . . .)",
+     true},
     {"ThreeBlockedByWhite", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -192,7 +204,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", false},
+        . . . . . . . . . . . . . . .)",
+     false},
     {"ThreeBlockedByTheEdge", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -208,7 +221,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", false},
+        . . . . . . . . . . . . . . .)",
+     false},
     {"OpenThreeAndSplitFourOnOneLine", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -224,7 +238,8 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", false},
+        . . . . . . . . . . . . . . .)",
+     false},
     {"FiveWithDoubleThreeIsRefused", R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -240,11 +255,12 @@ const HandCutCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
-        . . . . . . . . . . . . . . .)", true},
+        . . . . . . . . . . . . . . .)",
+     true},
 };
 
 class RulesTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { g_bHandCut = true; }
     void TearDown() override { g_bHandCut = false; }
 

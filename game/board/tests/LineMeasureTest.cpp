@@ -19,10 +19,13 @@ struct MeasureCase {
 };
 
 // Names the case in test output.
-void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MeasureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const MeasureCase kCases[] = {
-    {"LoneStoneIsOpenEverywhere", R"(
+    {"LoneStoneIsOpenEverywhere",
+     R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -38,8 +41,15 @@ const MeasureCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .)",
-     kWhiteCell, kWhiteCell, false, {1, 1, 1, 1}, {2, 2, 2, 2}, {0, 0, 0, 0}, {112}},
-    {"FiveInFirstDirectionStopsTheMeasure", R"(
+     kWhiteCell,
+     kWhiteCell,
+     false,
+     {1, 1, 1, 1},
+     {2, 2, 2, 2},
+     {0, 0, 0, 0},
+     {112}},
+    {"FiveInFirstDirectionStopsTheMeasure",
+     R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -55,9 +65,15 @@ const MeasureCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .)",
-     kBlackCell, kBlackCell, false, {5, 0, 0, 0}, {2, 0, 0, 0}, {2, 0, 0, 0},
+     kBlackCell,
+     kBlackCell,
+     false,
+     {5, 0, 0, 0},
+     {2, 0, 0, 0},
+     {2, 0, 0, 0},
      {110, 111, 112, 113, 114}},
-    {"BrokenRunBeforeThePointIsDropped", R"(
+    {"BrokenRunBeforeThePointIsDropped",
+     R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -73,9 +89,15 @@ const MeasureCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .)",
-     kBlackCell, kBlackCell, false, {5, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0},
+     kBlackCell,
+     kBlackCell,
+     false,
+     {5, 0, 0, 0},
+     {2, 0, 0, 0},
+     {3, 0, 0, 0},
      {111, 112, 113, 114, 115}},
-    {"RunAtTheBoardEdgeHasOneOpenEnd", R"(
+    {"RunAtTheBoardEdgeHasOneOpenEnd",
+     R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -91,8 +113,15 @@ const MeasureCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .)",
-     kWhiteCell, kWhiteCell, false, {3, 1, 1, 1}, {1, 2, 1, 1}, {2, 0, 0, 0}, {105}},
-    {"RunFillingOffsetsOneToFourReportsEndThree", R"(
+     kWhiteCell,
+     kWhiteCell,
+     false,
+     {3, 1, 1, 1},
+     {1, 2, 1, 1},
+     {2, 0, 0, 0},
+     {105}},
+    {"RunFillingOffsetsOneToFourReportsEndThree",
+     R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -110,8 +139,15 @@ const MeasureCase kCases[] = {
         . . . . . . . . . . . . . . .)",
      // The empty point is not skipped: it breaks the run, which then starts
      // at offset +1.
-     kEmptyCell, kBlackCell, false, {4, 0, 0, 0}, {1, 2, 2, 2}, {3, 0, 0, 0}, {}},
-    {"SkippedPointJoinsBothSides", R"(
+     kEmptyCell,
+     kBlackCell,
+     false,
+     {4, 0, 0, 0},
+     {1, 2, 2, 2},
+     {3, 0, 0, 0},
+     {}},
+    {"SkippedPointJoinsBothSides",
+     R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -127,8 +163,15 @@ const MeasureCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .)",
-     kEmptyCell, kBlackCell, true, {4, 0, 0, 0}, {2, 2, 2, 2}, {2, 0, 0, 0}, {}},
-    {"OtherColourClosesBothEnds", R"(
+     kEmptyCell,
+     kBlackCell,
+     true,
+     {4, 0, 0, 0},
+     {2, 2, 2, 2},
+     {2, 0, 0, 0},
+     {}},
+    {"OtherColourClosesBothEnds",
+     R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -144,8 +187,15 @@ const MeasureCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .)",
-     kBlackCell, kBlackCell, false, {3, 1, 1, 1}, {0, 2, 2, 2}, {0, 0, 0, 0}, {112}},
-    {"OnlyTheLastBreakingCellDecidesTheNegativeEnd", R"(
+     kBlackCell,
+     kBlackCell,
+     false,
+     {3, 1, 1, 1},
+     {0, 2, 2, 2},
+     {0, 0, 0, 0},
+     {112}},
+    {"OnlyTheLastBreakingCellDecidesTheNegativeEnd",
+     R"(
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
@@ -161,7 +211,13 @@ const MeasureCase kCases[] = {
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .
         . . . . . . . . . . . . . . .)",
-     kBlackCell, kBlackCell, false, {2, 1, 1, 1}, {1, 2, 2, 2}, {0, 0, 0, 0}, {111}},
+     kBlackCell,
+     kBlackCell,
+     false,
+     {2, 1, 1, 1},
+     {1, 2, 2, 2},
+     {0, 0, 0, 0},
+     {111}},
 };
 
 class LineMeasure : public testing::TestWithParam<MeasureCase> {};
