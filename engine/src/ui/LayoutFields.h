@@ -1,0 +1,74 @@
+#pragma once
+// Typed access to the fields of one widget object of a layout file. Every
+// read names the field as known; a field of the wrong type is reported (one
+// line) and left at its default, and reportUnknown names every field no
+// read asked for. Fields starting with '_' are comments.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Label.h"
+#include "engine/Math.h"
+
+namespace engine::ui::layout {
+
+// Where messages go: one error line each, naming the file and the widget.
+class Report {
+  public:
+    explicit Report(std::string file) : file_(std::move(file)) {}
+    void error(const std::string& where, const std::string& message);
+    int errors() const { return errors_; }
+
+  private:
+    std::string file_;
+    int errors_ = 0;
+};
+
+class Fields {
+  public:
+    // parentSize resolves "50%" in positions and sizes.
+    Fields(const nlohmann::json& object, std::string where, Report& report, Size parentSize);
+
+    const std::string& where() const { return where_; }
+    bool has(std::string_view key);
+
+    // Each reads the field into out when it is there and well formed, and
+    // returns whether it did.
+    bool number(std::string_view key, float& out);
+    bool integer(std::string_view key, int& out);
+    bool boolean(std::string_view key, bool& out);
+    bool string(std::string_view key, std::string& out);
+    // [x, y]; each may be a number or a percentage of the parent ("50%").
+    bool point(std::string_view key, Vec2& out);
+    bool size(std::string_view key, Size& out);
+    // A number (both axes) or [x, y].
+    bool scale(std::string_view key, Vec2& out);
+    // "#rrggbb", "#rrggbbaa", [r, g, b] or [r, g, b, a]; alpha 255 unless given.
+    bool color(std::string_view key, Color4B& out);
+    // [x, y, width, height].
+    bool rect(std::string_view key, Rect& out);
+    bool hAlign(std::string_view key, TextHAlignment& out);
+    bool vAlign(std::string_view key, TextVAlignment& out);
+    // One of the given names; out is the index in the list.
+    bool choice(std::string_view key, std::initializer_list<const char*> names, int& out);
+    // The array, or null (reported when it is something else).
+    const nlohmann::json* array(std::string_view key);
+
+    void reportUnknown();
+    void wrongType(std::string_view key, const char* expected);
+
+  private:
+    const nlohmann::json* find(std::string_view key);
+    bool numbers(const nlohmann::json& value, float* out, size_t count, const float* percentOf);
+
+    const nlohmann::json& object_;
+    std::string where_;
+    Report& report_;
+    Size parent_;
+    std::vector<std::string_view> known_;
+};
+
+}  // namespace engine::ui::layout
