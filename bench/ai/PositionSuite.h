@@ -41,3 +41,23 @@ inline std::vector<SuitePosition> loadDefaultPositionSuite() {
     return loadPositionSuite(FIVARA_POSITIONS_FILE);
 }
 #endif
+
+// The last stone of a suite position, which the file does not record. Black
+// moves first, so after an odd stone count Black moved last; the stone of
+// that colour with the highest flat index stands in for it.
+struct SuiteLastStone {
+    int column = 7;
+    int row = 7;
+    int colour = 0;
+};
+
+inline SuiteLastStone suiteLastStone(const SuitePosition& position) {
+    const unsigned char colour = position.stones % 2 == 1 ? kBlackCell : kWhiteCell;
+    SuiteLastStone last;
+    for (int flat = 0; flat < kBoardCells; ++flat) {
+        if (position.board[flat / kBoardSize][flat % kBoardSize] == colour) {
+            last = SuiteLastStone{flat / kBoardSize, flat % kBoardSize, colour};
+        }
+    }
+    return last;
+}

@@ -26,6 +26,8 @@ LineGeometry buildGeometry() {
                 }
                 g.length[line] = len;
                 g.direction[line] = d;
+                g.start[line] = x * kBoardSize + y;
+                g.stride[line] = kDirDx[d] * kBoardSize + kDirDy[d];
                 ++line;
             }
         }
@@ -88,49 +90,82 @@ int64_t leafValue(int colour, int open, int count) {
     return colour == kWhiteCell ? t.white[open][column] : t.black[open][column];
 }
 
-int64_t lineValue(const unsigned char* cells, int length, int* maxRun) {
+int64_t runValue(const unsigned char* cells, int length, int first, int last) {
     const auto& t = tables();
+    const unsigned char colour = cells[first];
+    const int run = last - first + 1;
+    const int leftOpen = first > 0 && cells[first - 1] == kEmptyCell;
+    const int rightOpen = last + 1 < length && cells[last + 1] == kEmptyCell;
+    const auto& table = colour == kWhiteCell ? t.white : t.black;
+    // Every stone of a short run sees the whole run and both ends.
+    if (run < 5) return run * table[leftOpen + rightOpen][run - 1];
+    // A stone sees four cells each way: an end further off is not seen and
+    // counts as closed.
+    int64_t total = 0;
+    for (int s = first; s <= last; ++s) {
+        const int from = std::max(first, s - 4);
+        const int to = std::min(last, s + 4);
+        const int open = (first > s - 4 ? leftOpen : 0) + (last < s + 4 ? rightOpen : 0);
+        total += table[open][std::min(to - from + 1, 5) - 1];
+    }
+    return total;
+}
+
+int64_t lineValue(const unsigned char* cells, int length, int* maxRun) {
     int64_t total = 0;
     int longest = 0;
     int i = 0;
     while (i < length) {
-        const unsigned char colour = cells[i];
-        if (colour == kEmptyCell) {
+        if (cells[i] == kEmptyCell) {
             ++i;
             continue;
         }
         int j = i;
-        while (j + 1 < length && cells[j + 1] == colour) ++j;
-        const int run = j - i + 1;
-        longest = std::max(longest, run);
-        const int leftOpen = i > 0 && cells[i - 1] == kEmptyCell;
-        const int rightOpen = j + 1 < length && cells[j + 1] == kEmptyCell;
-        const auto& table = colour == kWhiteCell ? t.white : t.black;
-        if (run < 5) {
-            // Every stone of a short run sees the whole run and both ends.
-            total += run * table[leftOpen + rightOpen][run - 1];
-        } else {
-            // A stone sees four cells each way: an end further off is not
-            // seen and counts as closed.
-            for (int s = i; s <= j; ++s) {
-                const int from = std::max(i, s - 4);
-                const int to = std::min(j, s + 4);
-                const int open = (i > s - 4 ? leftOpen : 0) + (j < s + 4 ? rightOpen : 0);
-                total += table[open][std::min(to - from + 1, 5) - 1];
-            }
-        }
+        while (j + 1 < length && cells[j + 1] == cells[i]) ++j;
+        longest = std::max(longest, j - i + 1);
+        total += runValue(cells, length, i, j);
         i = j + 1;
     }
     if (maxRun != nullptr) *maxRun = longest;
     return total;
 }
 
+int64_t gainAt(unsigned char* cells, int length, int pos, unsigned char colour, bool* five) {
+    // Only the runs next to pos change: the ones of `colour` join the new
+    // stone, the others lose an open end. Every other run keeps its cells
+    // and its ends.
+    int leftFirst = pos;
+    while (leftFirst > 0 && cells[leftFirst - 1] != kEmptyCell &&
+           cells[leftFirst - 1] == cells[pos - 1])
+        --leftFirst;
+    int rightLast = pos;
+    while (rightLast + 1 < length && cells[rightLast + 1] != kEmptyCell &&
+           cells[rightLast + 1] == cells[pos + 1])
+        ++rightLast;
+    const bool hasLeft = leftFirst < pos;
+    const bool hasRight = rightLast > pos;
+    int64_t before = 0;
+    if (hasLeft) before += runValue(cells, length, leftFirst, pos - 1);
+    if (hasRight) before += runValue(cells, length, pos + 1, rightLast);
+
+    cells[pos] = colour;
+    const bool joinLeft = hasLeft && cells[pos - 1] == colour;
+    const bool joinRight = hasRight && cells[pos + 1] == colour;
+    const int first = joinLeft ? leftFirst : pos;
+    const int last = joinRight ? rightLast : pos;
+    int64_t after = runValue(cells, length, first, last);
+    if (hasLeft && !joinLeft) after += runValue(cells, length, leftFirst, pos - 1);
+    if (hasRight && !joinRight) after += runValue(cells, length, pos + 1, rightLast);
+    cells[pos] = kEmptyCell;
+    if (five != nullptr) *five = last - first + 1 >= 5;
+    return after - before;
+}
+
 void readLine(BoardView board, int line, unsigned char* out) {
     const auto& g = geometry();
-    for (int i = 0; i < g.length[line]; ++i) {
-        const int flat = g.cell[line][i];
-        out[i] = board[flat / kBoardSize][flat % kBoardSize];
-    }
+    const unsigned char* cell = &board[0][0] + g.start[line];
+    const int stride = g.stride[line];
+    for (int i = 0; i < g.length[line]; ++i, cell += stride) out[i] = *cell;
 }
 
 int runThrough(const unsigned char* cells, int length, int pos) {

@@ -22,6 +22,8 @@ constexpr int kLines = 88;  // 15 + 15 + 29 + 29
 struct LineGeometry {
     int length[kLines];
     int direction[kLines];
+    int start[kLines];             // flat index of the first cell
+    int stride[kLines];            // flat index step between cells
     int cell[kLines][kBoardSize];  // flat index x * 15 + y of each cell, in step order
     int lineOf[kDirections][kBoardCells];
     int posOf[kDirections][kBoardCells];
@@ -36,6 +38,14 @@ int64_t leafValue(int colour, int open, int count);
 // The summed direction scores of every stone of one line (cells in step
 // order, on-board cells only). maxRun, when given, receives the longest run.
 int64_t lineValue(const unsigned char* cells, int length, int* maxRun = nullptr);
+
+// The summed direction scores of the stones of the run first..last.
+int64_t runValue(const unsigned char* cells, int length, int first, int last);
+
+// What a stone of `colour` on the empty cell `pos` adds to lineValue;
+// `five`, when given, is set when it makes a run of five or more. The cells
+// are as they were on return.
+int64_t gainAt(unsigned char* cells, int length, int pos, unsigned char colour, bool* five);
 
 // Copies the cells of line `line` into `out` (at least 15 cells).
 void readLine(BoardView board, int line, unsigned char* out);

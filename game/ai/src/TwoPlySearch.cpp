@@ -1,9 +1,15 @@
 // How this matches the full-width search exactly.
 //
 // Black's reply loop of the full search returns alpha as soon as one leaf is
-// at or below alpha, and otherwise the lowest leaf (or beta when lower). That
-// depends only on the lowest leaf m(p) under White's trial stone p, so each
-// p is rated by m(p) and White's loop below runs as the full search does.
+// at or below alpha, and otherwise the lowest leaf, or beta when that is
+// lower. White's loop keeps the first cell in scan order whose reply value
+// beats alpha. So the full search answers the earliest cell p in scan order
+// with the greatest m(p) = min(beta, lowest leaf under p), when that beats
+// the starting alpha, and the first empty cell otherwise. Both loops here may
+// therefore go in any order: White's tries the likeliest cells first, Black's
+// the strongest replies first, and a cell is given up as soon as one reply
+// shows it cannot beat the best so far (at or below it; below it for a cell
+// earlier in scan order than the best, which would win a tie).
 //
 // A leaf is the board score after White's p and Black's q. With line values
 // (LineScore.h) it is
@@ -38,16 +44,16 @@ struct SearchState {
     int emptyCount = 0;
     int64_t baseScore = 0;
     bool baseFive = false;
-    int fiveStones[kBoardCells * 2];  // stones of fives already on the board
+    int fiveStones[kBoardCells];  // stones of fives already on the board, once each
     int fiveStoneCount = 0;
     int64_t blackGain[kBoardCells][kDirections];
     int64_t blackGainSum[kBoardCells];
     int64_t whiteGainSum[kBoardCells];
-    bool blackFive[kBoardCells];
-    bool whiteFive[kBoardCells];
-    int64_t adjust[kBoardCells];
-    int touched[kBoardCells];
-    int touchedCount = 0;
+    // Directions (bit d) in which a stone there would make five or more.
+    unsigned char blackFive[kBoardCells];
+    unsigned char whiteFive[kBoardCells];
+    int moveOrder[kBoardCells];
+    int replyOrder[kBoardCells];
     unsigned stamp[kBoardCells];
     unsigned stampNow = 0;
 };
@@ -60,10 +66,11 @@ unsigned char& cellAt(BoardPtr board, int flat) {
 void prepare(SearchState& s) {
     const auto& g = geometry();
     unsigned char cells[kBoardSize];
+    std::fill(std::begin(s.stamp), std::end(s.stamp), 0u);
     std::fill(std::begin(s.blackGainSum), std::end(s.blackGainSum), 0);
     std::fill(std::begin(s.whiteGainSum), std::end(s.whiteGainSum), 0);
-    std::fill(std::begin(s.blackFive), std::end(s.blackFive), false);
-    std::fill(std::begin(s.whiteFive), std::end(s.whiteFive), false);
+    std::fill(std::begin(s.blackFive), std::end(s.blackFive), 0);
+    std::fill(std::begin(s.whiteFive), std::end(s.whiteFive), 0);
     for (int line = 0; line < kLines; ++line) {
         const int len = g.length[line];
         const int d = g.direction[line];
@@ -74,71 +81,67 @@ void prepare(SearchState& s) {
         if (longest >= 5) {
             s.baseFive = true;
             for (int i = 0; i < len; ++i) {
-                if (linescore::runThrough(cells, len, i) >= 5)
-                    s.fiveStones[s.fiveStoneCount++] = g.cell[line][i];
+                const int stone = g.cell[line][i];
+                if (linescore::runThrough(cells, len, i) < 5 || s.stamp[stone] != 0) continue;
+                s.stamp[stone] = 1;
+                s.fiveStones[s.fiveStoneCount++] = stone;
             }
         }
         for (int i = 0; i < len; ++i) {
             if (cells[i] != kEmptyCell) continue;
             const int flat = g.cell[line][i];
-            cells[i] = kBlackCell;
-            s.blackGain[flat][d] = lineValue(cells, len) - value;
+            bool five = false;
+            s.blackGain[flat][d] = linescore::gainAt(cells, len, i, kBlackCell, &five);
             s.blackGainSum[flat] += s.blackGain[flat][d];
-            s.blackFive[flat] = s.blackFive[flat] || linescore::runThrough(cells, len, i) >= 5;
-            cells[i] = kWhiteCell;
-            s.whiteGainSum[flat] += lineValue(cells, len) - value;
-            s.whiteFive[flat] = s.whiteFive[flat] || linescore::runThrough(cells, len, i) >= 5;
-            cells[i] = kEmptyCell;
+            s.blackFive[flat] |= five ? 1 << d : 0;
+            s.whiteGainSum[flat] += linescore::gainAt(cells, len, i, kWhiteCell, &five);
+            s.whiteFive[flat] |= five ? 1 << d : 0;
         }
     }
     for (int flat = 0; flat < kBoardCells; ++flat) {
         if (cellAt(s.board, flat) == kEmptyCell) s.empties[s.emptyCount++] = flat;
-        s.adjust[flat] = 0;
-        s.stamp[flat] = 0;
     }
+    s.stampNow = 1;  // stamp 1 marked the stones of the fives above
 }
 
-// Black's gains on the lines through White's trial stone p (already on the
-// board), as corrections to the gains without p.
-void adjustAround(SearchState& s, int p) {
+// The four lines through White's trial stone p, with p on the board.
+struct LinesThroughP {
+    unsigned char cells[kDirections][kBoardSize];
+};
+
+void readLinesThrough(SearchState& s, int p, LinesThroughP& lines) {
     const auto& g = geometry();
-    unsigned char cells[kBoardSize];
-    s.touchedCount = 0;
+    for (int d = 0; d < kDirections; ++d) readLine(s.board, g.lineOf[d][p], lines.cells[d]);
+}
+
+// Black's gain of q on the board with p, less its gain without p.
+int64_t gainChangeByP(SearchState& s, int p, int q, LinesThroughP& lines) {
+    const auto& g = geometry();
+    int64_t change = 0;
     for (int d = 0; d < kDirections; ++d) {
         const int line = g.lineOf[d][p];
-        const int len = g.length[line];
-        const int pos = g.posOf[d][p];
-        readLine(s.board, line, cells);
-        const int64_t value = lineValue(cells, len);
-        const int from = std::max(0, pos - 8);
-        const int to = std::min(len - 1, pos + 8);
-        for (int i = from; i <= to; ++i) {
-            if (cells[i] != kEmptyCell) continue;
-            const int q = g.cell[line][i];
-            cells[i] = kBlackCell;
-            const int64_t gain = lineValue(cells, len) - value;
-            cells[i] = kEmptyCell;
-            if (s.adjust[q] == 0 && gain != s.blackGain[q][d]) s.touched[s.touchedCount++] = q;
-            s.adjust[q] += gain - s.blackGain[q][d];
-        }
+        if (g.lineOf[d][q] != line) continue;
+        const int apart = g.posOf[d][q] - g.posOf[d][p];
+        if (apart > 8 || apart < -8) continue;
+        change +=
+            linescore::gainAt(lines.cells[d], g.length[line], g.posOf[d][q], kBlackCell, nullptr) -
+            s.blackGain[q][d];
     }
+    return change;
 }
 
-void clearAdjust(SearchState& s) {
-    for (int i = 0; i < s.touchedCount; ++i) s.adjust[s.touched[i]] = 0;
-}
-
-// Adds the stones of each run of five or more through `flat` once.
-int64_t lossOfFivesThrough(SearchState& s, int flat) {
+// The cut-off loss of the stones of the runs of five or more through `flat`
+// in the directions of `directions`, each stone once.
+int64_t lossOfFivesThrough(SearchState& s, int flat, unsigned directions) {
     const auto& g = geometry();
     unsigned char cells[kBoardSize];
     int64_t loss = 0;
     for (int d = 0; d < kDirections; ++d) {
+        if ((directions & (1u << d)) == 0) continue;
         const int line = g.lineOf[d][flat];
         const int len = g.length[line];
         readLine(s.board, line, cells);
         const int pos = g.posOf[d][flat];
-        if (linescore::runThrough(cells, len, pos) < 5) continue;
         int from = pos;
         while (from > 0 && cells[from - 1] == cells[pos]) --from;
         for (int i = from; i < len && cells[i] == cells[pos]; ++i) {
@@ -162,29 +165,52 @@ int64_t leafCutoff(SearchState& s, int p, int q) {
         s.stamp[stone] = s.stampNow;
         loss += linescore::cutoffLoss(s.board, stone / kBoardSize, stone % kBoardSize);
     }
-    loss += lossOfFivesThrough(s, p);
-    loss += lossOfFivesThrough(s, q);
+    // White's p cannot make Black's five longer, nor q White's.
+    loss += lossOfFivesThrough(s, p, s.whiteFive[p]);
+    loss += lossOfFivesThrough(s, q, s.blackFive[q]);
     cellAt(s.board, q) = kEmptyCell;
     return loss;
 }
 
-// The lowest leaf under White's trial stone p (kNoLeaf when p was the last
-// empty cell).
-int64_t lowestLeaf(SearchState& s, int p) {
+// Whether White's trial stone p beats the best so far: its reply value
+// m(p), left in `value`, above `bestValue` (or equal to it, when `tieWins`).
+bool beatsBest(SearchState& s, int p, double bestValue, bool tieWins, double beta, double& value) {
     cellAt(s.board, p) = kWhiteCell;
-    adjustAround(s, p);
+    LinesThroughP lines;
+    readLinesThrough(s, p, lines);
     const int64_t withP = s.baseScore + s.whiteGainSum[p];
     int64_t lowest = kNoLeaf;
-    for (int i = 0; i < s.emptyCount; ++i) {
-        const int q = s.empties[i];
+    bool refuted = false;
+    for (int i = 0; i < s.emptyCount && !refuted; ++i) {
+        const int q = s.replyOrder[i];
         if (q == p) continue;
-        int64_t leaf = withP + s.blackGainSum[q] + s.adjust[q];
+        int64_t leaf = withP + s.blackGainSum[q] + gainChangeByP(s, p, q, lines);
         if (s.baseFive || s.whiteFive[p] || s.blackFive[q]) leaf -= leafCutoff(s, p, q);
+        const double v = static_cast<double>(leaf);
+        refuted = tieWins ? v < bestValue : v <= bestValue;
         lowest = std::min(lowest, leaf);
     }
-    clearAdjust(s);
     cellAt(s.board, p) = kEmptyCell;
-    return lowest;
+    if (refuted) return false;
+    value = lowest == kNoLeaf ? beta : std::min(static_cast<double>(lowest), beta);
+    return tieWins ? value >= bestValue : value > bestValue;
+}
+
+// White's cells, likeliest first: the value of the cell to both sides.
+void orderMoves(SearchState& s) {
+    for (int i = 0; i < s.emptyCount; ++i) {
+        s.moveOrder[i] = s.empties[i];
+        s.replyOrder[i] = s.empties[i];
+    }
+    std::sort(s.moveOrder, s.moveOrder + s.emptyCount, [&](int a, int b) {
+        const int64_t va = s.whiteGainSum[a] - s.blackGainSum[a];
+        const int64_t vb = s.whiteGainSum[b] - s.blackGainSum[b];
+        return va != vb ? va > vb : a < b;
+    });
+    std::sort(s.replyOrder, s.replyOrder + s.emptyCount, [&](int a, int b) {
+        return s.blackGainSum[a] != s.blackGainSum[b] ? s.blackGainSum[a] < s.blackGainSum[b]
+                                                      : a < b;
+    });
 }
 
 AIPoint pointOf(int flat) {
@@ -197,29 +223,31 @@ double twoPlySearch(double alpha, double beta, BoardPtr board, AIPoint& best) {
     SearchState s;  // about 20 KB of stack: nothing comes from the heap
     s.board = board;
     prepare(s);
-
     best = AIPoint{-1.0f, -1.0f};
+    if (s.emptyCount == 0) return alpha;
+    // An empty window: the first cell's reply value always reaches beta.
+    if (alpha >= beta) {
+        best = pointOf(s.empties[0]);
+        return beta;
+    }
+    orderMoves(s);
+    int bestCell = -1;
+    double bestValue = alpha;
     for (int i = 0; i < s.emptyCount; ++i) {
         if (g_bExitThread.load(std::memory_order_relaxed)) return 0;
-        const int p = s.empties[i];
-        if (best.x == -1.0f && best.y == -1.0f) best = pointOf(p);
-        const int64_t lowest = lowestLeaf(s, p);
-        // What Black's reply loop of the full search returns for this p.
-        double v;
-        if (lowest == kNoLeaf) {
-            v = beta;
-        } else {
-            const double leaf = static_cast<double>(lowest);
-            v = leaf <= alpha ? alpha : std::min(leaf, beta);
-        }
-        if (v >= beta) {
-            best = pointOf(p);
-            return beta;
-        }
-        if (v > alpha) {
-            alpha = v;
-            best = pointOf(p);
+        const int p = s.moveOrder[i];
+        // A cell earlier in scan order than the best wins a tie with it.
+        const bool tieWins = bestCell >= 0 && p < bestCell;
+        double value = 0;
+        if (beatsBest(s, p, bestValue, tieWins, beta, value)) {
+            bestCell = p;
+            bestValue = value;
         }
     }
-    return alpha;
+    if (bestCell < 0) {
+        best = pointOf(s.empties[0]);
+        return alpha;
+    }
+    best = pointOf(bestCell);
+    return bestValue;
 }
