@@ -25,6 +25,7 @@ void Layout::setBackGroundImage(const std::string& fileName) {
     if (!bgImage_) bgImage_ = Picture::create();
     bgImage_->setTexture(fileName, true);
     bgImage_->setContentSize(size_);
+    bgImage_->setColor(color_);
 }
 
 const std::string& Layout::getBackGroundImage() const {
@@ -39,6 +40,10 @@ void Layout::setBackGroundImageCapInsets(const Rect& insets) {
 
 void Layout::onSizeChanged() {
     if (bgImage_) bgImage_->setContentSize(size_);
+}
+
+void Layout::onColorChanged() {
+    if (bgImage_) bgImage_->setColor(color_);
 }
 
 void Layout::drawRenderers(Renderer& renderer, const AffineTransform& transform, float opacity) {

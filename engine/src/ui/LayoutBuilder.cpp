@@ -51,15 +51,8 @@ void readPanel(Layout& w, Fields& f) {
     if (f.boolean("clip", b)) w.setClippingEnabled(b);
 }
 
-void readScroll(ScrollView& w, Fields& f, bool withDirection) {
-    readPanel(w, f);
-    int d = 0;
-    Size s;
+void readInertia(ScrollView& w, Fields& f) {
     bool b = false;
-    if (withDirection && f.choice("direction", {"none", "vertical", "horizontal", "both"}, d)) {
-        w.setDirection(static_cast<ScrollViewDirection>(d));
-    }
-    if (f.size("innerSize", s)) w.setInnerContainerSize(s);
     if (f.boolean("inertia", b)) w.setInertiaScrollEnabled(b);
 }
 
@@ -71,7 +64,14 @@ RefPtr<Widget> buildPanel(Fields& f) {
 
 RefPtr<Widget> buildScrollView(Fields& f) {
     auto w = ScrollView::create();
-    readScroll(*w, f, true);
+    readPanel(*w, f);
+    readInertia(*w, f);
+    int d = 0;
+    Size s;
+    if (f.choice("direction", {"none", "vertical", "horizontal", "both"}, d)) {
+        w->setDirection(static_cast<ScrollViewDirection>(d));
+    }
+    if (f.size("innerSize", s)) w->setInnerContainerSize(s);
     return w;
 }
 
@@ -81,7 +81,8 @@ RefPtr<Widget> buildListView(Fields& f) {
     if (f.choice("direction", {"vertical", "horizontal"}, d)) {
         w->setDirection(d == 0 ? ScrollViewDirection::VERTICAL : ScrollViewDirection::HORIZONTAL);
     }
-    readScroll(*w, f, false);
+    readPanel(*w, f);
+    readInertia(*w, f);
     float margin = 0;
     int g = 0;
     if (f.number("margin", margin)) w->setItemsMargin(margin);

@@ -36,6 +36,7 @@ class Layout : public Widget {
 
   protected:
     void onSizeChanged() override;
+    void onColorChanged() override;
     void drawRenderers(Renderer& renderer, const AffineTransform& transform,
                        float opacity) override;
     void visitChildren(Renderer& renderer, const AffineTransform& transform,
