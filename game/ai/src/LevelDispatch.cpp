@@ -1,11 +1,12 @@
 #include "LevelDispatch.h"
 
 #include "ai/AIHigh.h"
+#include "ai/AIHighLevel.h"
 #include "ai/SimpleLevels.h"
 #include "ai/Think.h"
 
 bool isLevelAvailable(int level) {
-    return level >= 1 && level <= 3;
+    return level >= kMinAILevel && level <= kMaxAILevel;
 }
 
 bool runLevelEngine(const LevelEngineCall& call, AIPoint& point, BoardPtr board) {
@@ -16,10 +17,11 @@ bool runLevelEngine(const LevelEngineCall& call, AIPoint& point, BoardPtr board)
             return AIMiddle(point, board);
         case 3:
             return AIHigh(point, kAIHighDepth, board);
-        // Levels 4 to 7: the pattern engine, AIHighLevel(point, param, board)
-        // with {attack, defence, depth} gates {40, 40, 4}, {60, 60, 6},
-        // {80, 80, 8} and {100, 100, 9}. Wire them in here and widen
-        // isLevelAvailable above.
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            return AIHighLevel(point, PatternLevelParam(call.level), board);
         default:
             return true;
     }

@@ -12,6 +12,7 @@
 #include <cassert>
 
 #include "PatternGrid.h"
+#include "board/LineMeasure.h"
 
 inline constexpr int kRecordInts = 24;
 inline constexpr int kRecordEnd = 20;
@@ -32,9 +33,9 @@ inline constexpr int kRecordCount = kPairEnd;
 extern int Row[kRecordCount][kRecordInts];
 
 // Writes the 21 numbers after `index` into record `index`.
-void dat(int index, int v0, int v1, int v2, int v3, int v4, int v5, int v6, int v7, int v8,
-         int v9, int v10, int v11, int v12, int v13, int v14, int v15, int v16, int v17, int v18,
-         int v19, int v20);
+void dat(int index, int v0, int v1, int v2, int v3, int v4, int v5, int v6, int v7, int v8, int v9,
+         int v10, int v11, int v12, int v13, int v14, int v15, int v16, int v17, int v18, int v19,
+         int v20);
 
 // Builds the whole table; running it again writes the same table. Takes the
 // think guard, so it never rewrites the table under a running think.
@@ -51,7 +52,9 @@ int initdat4(int index);
 int initdat5(int index);
 int initdatAdd(int index);
 
-inline int RecordLine(int index) { return Row[index][kLineSlot]; }
+inline int RecordLine(int index) {
+    return Row[index][kLineSlot];
+}
 
 // The first and second value numbers of a record.
 inline int RecordValue(int index, int which) {
@@ -60,19 +63,15 @@ inline int RecordValue(int index, int which) {
     return r[1 + which];
 }
 
-inline bool OnBoard(int x, int y) {
-    return static_cast<unsigned>(x) < 15u && static_cast<unsigned>(y) < 15u;
-}
-
 // True when every cell test of the record holds at (x, y) on the working
 // grid. The probed cell itself is never read here: every caller hands in an
 // empty cell.
 inline bool RecordMatches(int index, int x, int y) {
-    assert(OnBoard(x, y) && EXIST[x][y] == Nought);
+    assert(PtInBroad(x, y) && EXIST[x][y] == Nought);
     for (const int* r = Row[index]; r[0] != kRecordEnd; r += 3) {
         const int cx = x + r[0];
         const int cy = y + r[1];
-        if (!OnBoard(cx, cy) || EXIST[cx][cy] != r[2]) return false;
+        if (!PtInBroad(cx, cy) || EXIST[cx][cy] != r[2]) return false;
     }
     return true;
 }

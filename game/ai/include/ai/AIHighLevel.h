@@ -6,6 +6,9 @@
 // the computer has. Its working state is process-wide; every call below
 // holds one guard, so thinks run one at a time.
 
+#include "ai/AIPoint.h"
+#include "board/BoardTypes.h"
+
 // The three gates of a level, in this order: attack, defence, depth.
 struct _player_param {
     int attack;
@@ -16,29 +19,29 @@ struct _player_param {
 // The gates of levels 4 to 7 (levels 4 and 5 select the same stages).
 _player_param PatternLevelParam(int level);
 
-// Chooses White's move on `board` (15 x 15 cells, first index column x;
-// 0 empty, 1 White, 2 Black), reading `Number` for the stone count. Builds
-// the pattern table first if nothing has built it yet. Always returns true;
-// the cell may be occupied or off the board when nothing is worth playing
-// (a full board), and the caller then falls back on the two-ply search.
-bool PatternThink(_player_param p, const unsigned char board[15][15], int& x, int& y);
+// Chooses White's move on `board`, reading `Number` for the stone count, and
+// writes it into `point`. Builds the pattern table first if nothing has built
+// it yet. Always returns true; the cell may be occupied or off the board when
+// nothing is worth playing (a full board), and the caller then falls back on
+// the two-ply search.
+bool AIHighLevel(AIPoint& point, _player_param p, BoardView board);
 
 // The decision procedure; leaves its answer in `wisex`, `wisey`. Only reads
 // the board. Callers hold PatternThinkGuard.
-void wise(_player_param p, const unsigned char board[15][15]);
+void wise(_player_param p, BoardView board);
 
 // Which step of the procedure decided the last think (for tests and tools).
 enum class PatternStage {
     None,
-    OneStone,        // a single stone on the board
-    NoAnswer,        // Black has two winning cells and White nothing: answer kept
-    White998,        // White's best cell reaches 998 (White completes five)
-    Black998,        // Black's best cell reaches 998 (block Black's five)
+    OneStone,  // a single stone on the board
+    NoAnswer,  // Black has two winning cells and White nothing: answer kept
+    White998,  // White's best cell reaches 998 (White completes five)
+    Black998,  // Black's best cell reaches 998 (block Black's five)
     White25,
     Black25,
     White18,
     Black18,
-    Opening,         // nothing rated on an almost empty board
+    Opening,  // nothing rated on an almost empty board
     ChainOne,
     ChainTwo,
     ChainFive,
@@ -54,8 +57,8 @@ enum class PatternStage {
     GouzhuheRepeated,
     GouzhuheLast,
     Blend,
-    BlendEmpty,      // nothing rated at all
-    Corrected,       // the answer was taken, replaced by the best blended cell
+    BlendEmpty,  // nothing rated at all
+    Corrected,   // the answer was taken, replaced by the best blended cell
 };
 
 PatternStage PatternLastStage();

@@ -18,7 +18,7 @@ PairCells pairCells(int r, int x, int y) {
     return {RecordStep(r, x, y, RecordValue(r, 0)), RecordStep(r, x, y, RecordValue(r, 1))};
 }
 
-int doubleThreat(const unsigned char board[15][15], unsigned char own, const float map[15][15]) {
+int doubleThreat(BoardView board, unsigned char own, const float map[15][15]) {
     Precount = 0;
     PatternFillGrid(board, own);
     for (int x = 0; x < 15; ++x) {
@@ -46,16 +46,22 @@ int firstMoveRecordAt(int x, int y) {
 
 }  // namespace
 
-int AddJ(const unsigned char board[15][15]) { return doubleThreat(board, kBoardWhite, Mark1); }
+int AddJ(BoardView board) {
+    return doubleThreat(board, kWhiteCell, Mark1);
+}
 
-int AddF(const unsigned char board[15][15]) { return doubleThreat(board, kBoardBlack, Mark2); }
+int AddF(BoardView board) {
+    return doubleThreat(board, kBlackCell, Mark2);
+}
 
-int ExistKeGou(int x, int y) { return firstMoveRecordAt(x, y) >= 0 ? 1 : 0; }
+int ExistKeGou(int x, int y) {
+    return firstMoveRecordAt(x, y) >= 0 ? 1 : 0;
+}
 
 int g_gouAddPolicy = 0;
 
-int GouAdd(const unsigned char board[15][15]) {
-    PatternFillGrid(board, kBoardWhite);
+int GouAdd(BoardView board) {
+    PatternFillGrid(board, kWhiteCell);
     for (int x = 0; x < 15; ++x) {
         for (int y = 0; y < 15; ++y) {
             if (EXIST[x][y] != Nought) continue;
@@ -67,7 +73,9 @@ int GouAdd(const unsigned char board[15][15]) {
                     continue;
                 }
                 switch (g_gouAddPolicy) {
-                    case 0: PatternAnswer(x, y); break;
+                    case 0:
+                        PatternAnswer(x, y);
+                        break;
                     case 1: {
                         const int m = firstMoveRecordAt(x, y);
                         const PatternCell f = RecordStep(m, x, y, RecordValue(m, 0));
@@ -77,11 +85,13 @@ int GouAdd(const unsigned char board[15][15]) {
                     case 2: {
                         const PatternCell b =
                             Mark1[c.second.x][c.second.y] > Mark1[c.first.x][c.first.y] ? c.second
-                                                                                         : c.first;
+                                                                                        : c.first;
                         PatternAnswer(b.x, b.y);
                         break;
                     }
-                    default: PatternBlendAnswer(); break;
+                    default:
+                        PatternBlendAnswer();
+                        break;
                 }
                 return 1;
             }

@@ -1,9 +1,9 @@
 #include "PatternMaps.h"
 
 #include "PatternGrid.h"
-#include "PatternRandom.h"
 #include "PatternState.h"
 #include "PatternTable.h"
+#include "ai/Random.h"
 
 float Mark[15][15];
 float Mark1[15][15];
@@ -27,10 +27,10 @@ void rateGrid(float map[15][15]) {
 
 }  // namespace
 
-void PatternComputeMaps(const unsigned char board[15][15]) {
-    PatternFillGrid(board, kBoardBlack);
+void PatternComputeMaps(BoardView board) {
+    PatternFillGrid(board, kBlackCell);
     rateGrid(Mark2);
-    PatternFillGrid(board, kBoardWhite);
+    PatternFillGrid(board, kWhiteCell);
     rateGrid(Mark1);
 }
 

@@ -3,13 +3,15 @@
 // both already matter, so that a stone there prepares two threats at once.
 // All return 1 on success.
 
+#include "board/BoardTypes.h"
+
 // White: a cell of White rating above 9 whose two neighbours each close an
 // end shape for White; answers the cell.
-int AddJ(const unsigned char board[15][15]);
+int AddJ(BoardView board);
 // The same for Black (taking Black's double-threat cell first).
-int AddF(const unsigned char board[15][15]);
+int AddF(BoardView board);
 // White: a cell with two neighbours each rated at least 9 for White, where
 // some move shape of White starts.
-int GouAdd(const unsigned char board[15][15]);
+int GouAdd(BoardView board);
 // True when some move shape matches at (x, y).
 int ExistKeGou(int x, int y);

@@ -7,11 +7,11 @@
 #include <mutex>
 
 class PatternThinkGuard {
-public:
+  public:
     PatternThinkGuard();
     PatternThinkGuard(const PatternThinkGuard&) = delete;
     PatternThinkGuard& operator=(const PatternThinkGuard&) = delete;
 
-private:
+  private:
     std::lock_guard<std::mutex> lock_;
 };

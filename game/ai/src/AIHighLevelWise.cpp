@@ -4,11 +4,11 @@
 
 #include <cassert>
 
-#include "AIHighLevel.h"
 #include "AIHighLevelStages.h"
 #include "PatternMaps.h"
-#include "PatternRandom.h"
 #include "PatternState.h"
+#include "ai/AIHighLevel.h"
+#include "ai/Random.h"
 
 namespace {
 
@@ -74,9 +74,11 @@ bool PatternDecided(PatternStage s) {
     return true;
 }
 
-PatternStage PatternLastStage() { return g_lastStage; }
+PatternStage PatternLastStage() {
+    return g_lastStage;
+}
 
-void PatternWiseFromMaps(_player_param p, const unsigned char board[15][15]) {
+void PatternWiseFromMaps(_player_param p, BoardView board) {
     PatternCrossMix();
     countThresholds();
     if (Win == 0 && Fail >= 2) {
@@ -95,7 +97,7 @@ void PatternWiseFromMaps(_player_param p, const unsigned char board[15][15]) {
     finalBlend(white, black);
 }
 
-void wise(_player_param p, const unsigned char board[15][15]) {
+void wise(_player_param p, BoardView board) {
     g_lastStage = PatternStage::None;
     PatternComputeMaps(board);
     Fail = 0;

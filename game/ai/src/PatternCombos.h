@@ -8,11 +8,13 @@
 // `Precount` is shared by the whole search and never goes down: once `Count`
 // expansions have been made anywhere, every later `Middle` is an end check.
 
-int zhuhe(int side, const unsigned char board[15][15]);
+#include "board/BoardTypes.h"
+
+int zhuhe(int side, BoardView board);
 int Middle(int x, int y, int line);
 int End(int x, int y, int line);
 
-int Gouzhuhe(int side, const unsigned char board[15][15]);
+int Gouzhuhe(int side, BoardView board);
 int Goumiddle(int x, int y, int line);
 int Gouend(int x, int y, int line);
 

@@ -14,9 +14,13 @@ using Shapes = std::span<const char* const>;
 
 int gridCode(char c) {
     switch (c) {
-        case 'X': return Black;
-        case 'O': return White;
-        default: assert(c == '.' || c == '+'); return Nought;
+        case 'X':
+            return Black;
+        case 'O':
+            return White;
+        default:
+            assert(c == '.' || c == '+');
+            return Nought;
     }
 }
 
@@ -31,8 +35,8 @@ int writeShape(int index, std::string_view shape, int line, int v1, int v2,
     for (int i = 0; i < static_cast<int>(shape.size()); ++i) {
         if (i == probe && !testProbe) continue;
         const int off = i - probe;
-        n[at++] = off * kLineDx[line];
-        n[at++] = off * kLineDy[line];
+        n[at++] = off * kDirDx[line];
+        n[at++] = off * kDirDy[line];
         n[at++] = gridCode(shape[i]);
     }
     n[at++] = kRecordEnd;
@@ -83,12 +87,11 @@ struct MoveShape {
 };
 
 constexpr MoveShape kMoves[29] = {
-    {".+X..", 2},   {".X.+.", 1},   {"..+X.", -1},  {"..X+.", -2},  {".+.X.", 1},
-    {".+.X.", 1},   {".X.+.", -1},  {".X.+.", 1},   {".+.XXO", 1},  {"..+XXO", -1},
-    {".+.XXO", 1},  {".+.XXO", -1}, {"..X+XO", -2}, {"..X+XO", -3}, {".X.+XO", -1},
-    {".X.+XO", -3}, {".X+.XO", 1},  {".X+.XO", -2}, {"OXX+..", 1},  {"OXX+..", 2},
-    {"OXX.+.", -1}, {"OXX+..", 2},  {"OX+X..", 2},  {"OX+X..", 3},  {"OX+.X.", 1},
-    {"OX+.X.", 3},  {"OX.+X.", -1}, {"OX.+X.", 2},  {".X.+X.", 2},
+    {".+X..", 2},   {".X.+.", 1},   {"..+X.", -1},  {"..X+.", -2},  {".+.X.", 1},  {".+.X.", 1},
+    {".X.+.", -1},  {".X.+.", 1},   {".+.XXO", 1},  {"..+XXO", -1}, {".+.XXO", 1}, {".+.XXO", -1},
+    {"..X+XO", -2}, {"..X+XO", -3}, {".X.+XO", -1}, {".X.+XO", -3}, {".X+.XO", 1}, {".X+.XO", -2},
+    {"OXX+..", 1},  {"OXX+..", 2},  {"OXX.+.", -1}, {"OXX+..", 2},  {"OX+X..", 2}, {"OX+X..", 3},
+    {"OX+.X.", 1},  {"OX+.X.", 3},  {"OX.+X.", -1}, {"OX.+X.", 2},  {".X.+X.", 2},
 };
 
 struct PairShape {

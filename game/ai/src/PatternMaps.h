@@ -2,13 +2,15 @@
 // The two pattern maps (how much each empty cell is worth to White and to
 // Black), their cross-mix and the blend the engine falls back on.
 
+#include "board/BoardTypes.h"
+
 extern float Mark[15][15];
 extern float Mark1[15][15];  // rating for White
 extern float Mark2[15][15];  // rating for Black
 
 // Rates every cell for Black into Mark2 and for White into Mark1. Leaves the
 // working grid filled with White as the examined side.
-void PatternComputeMaps(const unsigned char board[15][15]);
+void PatternComputeMaps(BoardView board);
 
 // Mark1 takes a fifth of Black's rating (a cell Black wants is worth taking),
 // then Mark2 a tenth of the new Mark1.

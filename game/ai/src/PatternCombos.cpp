@@ -10,12 +10,12 @@ namespace {
 
 using Step = int (*)(int x, int y, int line);
 
-void fillForSide(int side, const unsigned char board[15][15]) {
+void fillForSide(int side, BoardView board) {
     assert(side == 1 || side == 2);
-    PatternFillGrid(board, side == 1 ? kBoardWhite : kBoardBlack);
+    PatternFillGrid(board, side == 1 ? kWhiteCell : kBlackCell);
 }
 
-int search(int side, const unsigned char board[15][15], Step middle) {
+int search(int side, BoardView board, Step middle) {
     Precount = 0;
     fillForSide(side, board);
     for (int x = 0; x < 15; ++x) {
@@ -46,9 +46,13 @@ int expand(int x, int y, int line, Step middle, Step end) {
 
 }  // namespace
 
-int zhuhe(int side, const unsigned char board[15][15]) { return search(side, board, Middle); }
+int zhuhe(int side, BoardView board) {
+    return search(side, board, Middle);
+}
 
-int Middle(int x, int y, int line) { return expand(x, y, line, Middle, End); }
+int Middle(int x, int y, int line) {
+    return expand(x, y, line, Middle, End);
+}
 
 int End(int x, int y, int line) {
     assert(EXIST[x][y] == Nought);
@@ -61,11 +65,13 @@ int End(int x, int y, int line) {
     return 0;
 }
 
-int Gouzhuhe(int side, const unsigned char board[15][15]) {
+int Gouzhuhe(int side, BoardView board) {
     return search(side, board, Goumiddle);
 }
 
-int Goumiddle(int x, int y, int line) { return expand(x, y, line, Goumiddle, Gouend); }
+int Goumiddle(int x, int y, int line) {
+    return expand(x, y, line, Goumiddle, Gouend);
+}
 
 int Gouend(int x, int y, int line) {
     assert(EXIST[x][y] == Nought);

@@ -2,7 +2,7 @@
 
 int EXIST[15][15];
 
-void PatternFillGrid(const unsigned char board[15][15], unsigned char own) {
+void PatternFillGrid(BoardView board, unsigned char own) {
     for (int x = 0; x < 15; ++x) {
         for (int y = 0; y < 15; ++y) {
             const unsigned char c = board[x][y];

@@ -8,19 +8,20 @@
 #include "PatternCombos.h"
 #include "PatternGrid.h"
 #include "PatternPairs.h"
-#include "PatternRandom.h"
 #include "PatternState.h"
+#include "ai/Random.h"
 
 namespace {
 
 using Chain = int (*)();
 
-void fillWhite(const unsigned char board[15][15]) { PatternFillGrid(board, kBoardWhite); }
+void fillWhite(BoardView board) {
+    PatternFillGrid(board, kWhiteCell);
+}
 
 // A chain run once under the first gate and once more under the second; the
 // second run can find something else because `Onelineflag` carries over.
-bool chainTwice(const unsigned char board[15][15], Chain chain, bool first, bool again,
-                PatternStage stage) {
+bool chainTwice(BoardView board, Chain chain, bool first, bool again, PatternStage stage) {
     if (!first) return false;
     fillWhite(board);
     if (chain()) return PatternDecided(stage);
@@ -28,9 +29,11 @@ bool chainTwice(const unsigned char board[15][15], Chain chain, bool first, bool
 }
 
 // Five times in six a success of the last, loosest searches is taken.
-bool acceptedByChance() { return Random(6) != 0; }
+bool acceptedByChance() {
+    return Random(6) != 0;
+}
 
-bool forcingChains(const unsigned char board[15][15], int attack) {
+bool forcingChains(BoardView board, int attack) {
     if (attack <= 70) return false;
     fillWhite(board);
     if (attack > 80) {
@@ -43,7 +46,7 @@ bool forcingChains(const unsigned char board[15][15], int attack) {
     return wisdomsee1() && acceptedByChance() && PatternDecided(PatternStage::ChainSee);
 }
 
-bool combinations(const unsigned char board[15][15], _player_param p) {
+bool combinations(BoardView board, _player_param p) {
     if (Number <= 4) return false;
     if (p.depth > 2) {
         for (Count = 1; Count <= 5; ++Count) {
@@ -65,7 +68,7 @@ bool combinations(const unsigned char board[15][15], _player_param p) {
 
 }  // namespace
 
-bool PatternRunStages(_player_param p, const unsigned char board[15][15]) {
+bool PatternRunStages(_player_param p, BoardView board) {
     const int a = p.attack;
     const int d = p.defence;
     if (chainTwice(board, wisdomone1, a >= 80, d > 80, PatternStage::ChainOne)) return true;

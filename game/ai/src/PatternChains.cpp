@@ -73,35 +73,87 @@ int levelOneStep(int moves, ChainEnd end) {
 
 }  // namespace
 
-int wisdomone1() { return levelOneStep(1, ChainEnd::Point); }
-int wisdomone2(int x, int y) { return moveStep(x, y, 1, ChainEnd::Point); }
-int wisdomone3(int x, int y) { return endPoint(x, y); }
+int wisdomone1() {
+    return levelOneStep(1, ChainEnd::Point);
+}
+int wisdomone2(int x, int y) {
+    return moveStep(x, y, 1, ChainEnd::Point);
+}
+int wisdomone3(int x, int y) {
+    return endPoint(x, y);
+}
 
-int wisdomtwo1() { return levelOneStep(2, ChainEnd::Point); }
-int wisdomtwo2(int x, int y) { return moveStep(x, y, 2, ChainEnd::Point); }
-int wisdomtwo3(int x, int y) { return moveStep(x, y, 1, ChainEnd::Point); }
-int wisdomtwo4(int x, int y) { return endPoint(x, y); }
+int wisdomtwo1() {
+    return levelOneStep(2, ChainEnd::Point);
+}
+int wisdomtwo2(int x, int y) {
+    return moveStep(x, y, 2, ChainEnd::Point);
+}
+int wisdomtwo3(int x, int y) {
+    return moveStep(x, y, 1, ChainEnd::Point);
+}
+int wisdomtwo4(int x, int y) {
+    return endPoint(x, y);
+}
 
-int wisdomfive1() { return levelOneStep(3, ChainEnd::Point); }
-int wisdomfive2(int x, int y) { return moveStep(x, y, 3, ChainEnd::Point); }
-int wisdomfive3(int x, int y) { return moveStep(x, y, 2, ChainEnd::Point); }
-int wisdomfive4(int x, int y) { return moveStep(x, y, 1, ChainEnd::Point); }
-int wisdomfive5(int x, int y) { return endPoint(x, y); }
+int wisdomfive1() {
+    return levelOneStep(3, ChainEnd::Point);
+}
+int wisdomfive2(int x, int y) {
+    return moveStep(x, y, 3, ChainEnd::Point);
+}
+int wisdomfive3(int x, int y) {
+    return moveStep(x, y, 2, ChainEnd::Point);
+}
+int wisdomfive4(int x, int y) {
+    return moveStep(x, y, 1, ChainEnd::Point);
+}
+int wisdomfive5(int x, int y) {
+    return endPoint(x, y);
+}
 
-int wisdomthree1() { return levelOneStep(1, ChainEnd::FollowUp); }
-int wisdomthree2(int x, int y) { return moveStep(x, y, 1, ChainEnd::FollowUp); }
-int wisdomthree3(int x, int y) { return endFollowUp(x, y); }
+int wisdomthree1() {
+    return levelOneStep(1, ChainEnd::FollowUp);
+}
+int wisdomthree2(int x, int y) {
+    return moveStep(x, y, 1, ChainEnd::FollowUp);
+}
+int wisdomthree3(int x, int y) {
+    return endFollowUp(x, y);
+}
 
-int wisdomfour1() { return levelOneStep(2, ChainEnd::FollowUp); }
-int wisdomfour2(int x, int y) { return moveStep(x, y, 2, ChainEnd::FollowUp); }
-int wisdomfour3(int x, int y) { return moveStep(x, y, 1, ChainEnd::FollowUp); }
-int wisdomfour4(int x, int y) { return endFollowUp(x, y); }
+int wisdomfour1() {
+    return levelOneStep(2, ChainEnd::FollowUp);
+}
+int wisdomfour2(int x, int y) {
+    return moveStep(x, y, 2, ChainEnd::FollowUp);
+}
+int wisdomfour3(int x, int y) {
+    return moveStep(x, y, 1, ChainEnd::FollowUp);
+}
+int wisdomfour4(int x, int y) {
+    return endFollowUp(x, y);
+}
 
-int wisdomgoufive1() { return levelOneStep(3, ChainEnd::FollowUp); }
-int wisdomgoufive2(int x, int y) { return moveStep(x, y, 3, ChainEnd::FollowUp); }
-int wisdomgoufive3(int x, int y) { return moveStep(x, y, 2, ChainEnd::FollowUp); }
-int wisdomgoufive4(int x, int y) { return moveStep(x, y, 1, ChainEnd::FollowUp); }
-int wisdomgoufive5(int x, int y) { return endFollowUp(x, y); }
+int wisdomgoufive1() {
+    return levelOneStep(3, ChainEnd::FollowUp);
+}
+int wisdomgoufive2(int x, int y) {
+    return moveStep(x, y, 3, ChainEnd::FollowUp);
+}
+int wisdomgoufive3(int x, int y) {
+    return moveStep(x, y, 2, ChainEnd::FollowUp);
+}
+int wisdomgoufive4(int x, int y) {
+    return moveStep(x, y, 1, ChainEnd::FollowUp);
+}
+int wisdomgoufive5(int x, int y) {
+    return endFollowUp(x, y);
+}
 
-int wisdomsee1() { return levelOneStep(0, ChainEnd::FollowUp); }
-int wisdomsee2(int x, int y) { return endFollowUp(x, y); }
+int wisdomsee1() {
+    return levelOneStep(0, ChainEnd::FollowUp);
+}
+int wisdomsee2(int x, int y) {
+    return endFollowUp(x, y);
+}
