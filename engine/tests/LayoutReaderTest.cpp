@@ -170,6 +170,7 @@ TEST_F(LayoutReader, EveryKindTakesItsOwnProperties) {
     auto* pages = byName<PageView>(root, "pages");
     ASSERT_EQ(pages->getPages().size(), 2u);
     EXPECT_EQ(pages->getPage(1)->getName(), "page1");
+    EXPECT_EQ(pages->getPage(1)->getContentSize(), Size(600, 400));
 
     EXPECT_TRUE(byName<CheckBox>(root, "check")->isSelected());
     EXPECT_FLOAT_EQ(byName<Slider>(root, "slider")->getPercent(), 30);

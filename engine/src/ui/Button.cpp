@@ -28,27 +28,17 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     loadTextureDisabled(disabled);
 }
 
-void Button::loadInto(Picture& picture, const std::string& fileName) {
-    picture.setTexture(fileName, true);
-    picture.setContentSize(size_);
-}
-
 void Button::loadTextureNormal(const std::string& fileName) {
-    loadInto(*normal_, fileName);
-    fitToNormalPicture();
+    loadPicture(*normal_, fileName, true);
 }
 
 void Button::loadTexturePressed(const std::string& fileName) {
-    loadInto(*pressed_, fileName);
+    loadPicture(*pressed_, fileName, false);
 }
 
 void Button::loadTextureDisabled(const std::string& fileName) {
-    loadInto(*disabled_, fileName);
+    loadPicture(*disabled_, fileName, false);
     onPressStateChanged();
-}
-
-void Button::fitToNormalPicture() {
-    if (!hasCustomSize()) setSizeFromContent(normal_->getTextureSize());
 }
 
 void Button::setCapInsets(const Rect& insets) {

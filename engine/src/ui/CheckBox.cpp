@@ -28,26 +28,20 @@ void CheckBox::loadTextures(const std::string& box, const std::string& boxPresse
     loadTextureFrontCrossDisabled(crossDisabled);
 }
 
-void CheckBox::load(Picture& picture, const std::string& fileName) {
-    picture.setTexture(fileName, true);
-    picture.setContentSize(size_);
-}
-
-void CheckBox::loadTextureBackGround(const std::string& fileName) {
-    load(*box_, fileName);
-    if (!hasCustomSize()) setSizeFromContent(box_->getTextureSize());
+void CheckBox::loadTextureBackGround(const std::string& f) {
+    loadPicture(*box_, f, true);
 }
 void CheckBox::loadTextureBackGroundSelected(const std::string& f) {
-    load(*boxPressed_, f);
+    loadPicture(*boxPressed_, f, false);
 }
 void CheckBox::loadTextureFrontCross(const std::string& f) {
-    load(*cross_, f);
+    loadPicture(*cross_, f, false);
 }
 void CheckBox::loadTextureBackGroundDisabled(const std::string& f) {
-    load(*boxDisabled_, f);
+    loadPicture(*boxDisabled_, f, false);
 }
 void CheckBox::loadTextureFrontCrossDisabled(const std::string& f) {
-    load(*crossDisabled_, f);
+    loadPicture(*crossDisabled_, f, false);
 }
 
 void CheckBox::onSizeChanged() {

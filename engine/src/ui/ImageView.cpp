@@ -11,12 +11,7 @@ RefPtr<ImageView> ImageView::create(const std::string& fileName) {
 ImageView::ImageView() : picture_(Picture::create()) {}
 
 void ImageView::loadTexture(const std::string& fileName) {
-    picture_->setTexture(fileName, true);
-    if (hasCustomSize()) {
-        picture_->setContentSize(size_);
-    } else {
-        setSizeFromContent(picture_->getTextureSize());
-    }
+    loadPicture(*picture_, fileName, true);
 }
 
 void ImageView::setCapInsets(const Rect& insets) {

@@ -31,7 +31,7 @@ Color3B rgb(const Color4B& c) {
 
 void readPanel(Layout& w, Fields& f) {
     Color4B c;
-    int opacity = 0;
+    uint8_t opacity = 0;
     std::string s;
     Rect r;
     bool b = false;
@@ -39,13 +39,7 @@ void readPanel(Layout& w, Fields& f) {
         w.setBackGroundColor(rgb(c));
         w.setBackGroundColorOpacity(c.a);
     }
-    if (f.integer("bgOpacity", opacity)) {
-        if (opacity < 0 || opacity > 255) {
-            f.wrongType("bgOpacity", "an integer from 0 to 255");
-        } else {
-            w.setBackGroundColorOpacity(static_cast<uint8_t>(opacity));
-        }
-    }
+    if (f.byte("bgOpacity", opacity)) w.setBackGroundColorOpacity(opacity);
     if (f.string("bgImage", s)) w.setBackGroundImage(s);
     if (f.rect("capInsets", r)) w.setBackGroundImageCapInsets(r);
     if (f.boolean("clip", b)) w.setClippingEnabled(b);
@@ -288,13 +282,8 @@ void readCommon(Widget& w, Fields& f, const Kind& kind, bool isRoot) {
     if (f.scale("scale", v)) w.setScale(v.x, v.y);
     if (f.number("rotation", n)) w.setRotation(n);
     if (f.boolean("visible", b)) w.setVisible(b);
-    if (f.integer("opacity", i)) {
-        if (i < 0 || i > 255) {
-            f.wrongType("opacity", "an integer from 0 to 255");
-        } else {
-            w.setOpacity(static_cast<uint8_t>(i));
-        }
-    }
+    uint8_t opacity = 255;
+    if (f.byte("opacity", opacity)) w.setOpacity(opacity);
     if (f.color("color", c)) w.setColor(rgb(c));
     if (f.integer("z", i)) w.setLocalZOrder(i);
     if (f.boolean("touch", b)) w.setTouchEnabled(b);
@@ -312,10 +301,10 @@ std::string childWhere(const std::string& parent, const json& child, size_t inde
 }
 
 void addChildWidget(Widget& parent, Widget* child) {
-    if (auto* list = dynamic_cast<ListView*>(&parent)) {
-        list->pushBackCustomItem(child);
-    } else if (auto* pages = dynamic_cast<PageView*>(&parent)) {
+    if (auto* pages = dynamic_cast<PageView*>(&parent)) {
         pages->addPage(child);
+    } else if (auto* list = dynamic_cast<ListView*>(&parent)) {
+        list->pushBackCustomItem(child);
     } else {
         parent.addChild(child, child->getLocalZOrder());
     }

@@ -42,25 +42,34 @@ void Fields::reportUnknown() {
     }
 }
 
-bool Fields::number(std::string_view key, float& out) {
+template <typename T>
+bool Fields::scalar(std::string_view key, T& out, bool (json::*isType)() const noexcept,
+                    const char* expected) {
     const json* v = find(key);
     if (!v) return false;
-    if (!v->is_number()) {
-        wrongType(key, "a number");
+    if (!(v->*isType)()) {
+        wrongType(key, expected);
         return false;
     }
-    out = v->get<float>();
+    out = v->get<T>();
     return true;
 }
 
+bool Fields::number(std::string_view key, float& out) {
+    return scalar(key, out, &json::is_number, "a number");
+}
+
+bool Fields::boolean(std::string_view key, bool& out) {
+    return scalar(key, out, &json::is_boolean, "true or false");
+}
+
+bool Fields::string(std::string_view key, std::string& out) {
+    return scalar(key, out, &json::is_string, "a string");
+}
+
 bool Fields::integer(std::string_view key, int& out) {
-    const json* v = find(key);
-    if (!v) return false;
-    if (!v->is_number_integer()) {
-        wrongType(key, "an integer");
-        return false;
-    }
-    const auto value = v->get<int64_t>();
+    int64_t value = 0;
+    if (!scalar(key, value, &json::is_number_integer, "an integer")) return false;
     if (value < INT32_MIN || value > INT32_MAX) {
         wrongType(key, "an integer of 32 bits");
         return false;
@@ -69,25 +78,14 @@ bool Fields::integer(std::string_view key, int& out) {
     return true;
 }
 
-bool Fields::boolean(std::string_view key, bool& out) {
-    const json* v = find(key);
-    if (!v) return false;
-    if (!v->is_boolean()) {
-        wrongType(key, "true or false");
+bool Fields::byte(std::string_view key, uint8_t& out) {
+    int value = 0;
+    if (!integer(key, value)) return false;
+    if (value < 0 || value > 255) {
+        wrongType(key, "an integer from 0 to 255");
         return false;
     }
-    out = v->get<bool>();
-    return true;
-}
-
-bool Fields::string(std::string_view key, std::string& out) {
-    const json* v = find(key);
-    if (!v) return false;
-    if (!v->is_string()) {
-        wrongType(key, "a string");
-        return false;
-    }
-    out = v->get<std::string>();
+    out = static_cast<uint8_t>(value);
     return true;
 }
 

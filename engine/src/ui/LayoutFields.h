@@ -39,6 +39,8 @@ class Fields {
     // returns whether it did.
     bool number(std::string_view key, float& out);
     bool integer(std::string_view key, int& out);
+    // An integer from 0 to 255 (opacities).
+    bool byte(std::string_view key, uint8_t& out);
     bool boolean(std::string_view key, bool& out);
     bool string(std::string_view key, std::string& out);
     // [x, y]; each may be a number or a percentage of the parent ("50%").
@@ -62,6 +64,9 @@ class Fields {
 
   private:
     const nlohmann::json* find(std::string_view key);
+    template <typename T>
+    bool scalar(std::string_view key, T& out, bool (nlohmann::json::*isType)() const noexcept,
+                const char* expected);
     bool numbers(const nlohmann::json& value, float* out, size_t count, const float* percentOf);
 
     const nlohmann::json& object_;

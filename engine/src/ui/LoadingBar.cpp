@@ -14,12 +14,7 @@ RefPtr<LoadingBar> LoadingBar::create(const std::string& fileName, float percent
 LoadingBar::LoadingBar() : picture_(Picture::create()) {}
 
 void LoadingBar::loadTexture(const std::string& fileName) {
-    picture_->setTexture(fileName, true);
-    if (hasCustomSize()) {
-        picture_->setContentSize(size_);
-    } else {
-        setSizeFromContent(picture_->getTextureSize());
-    }
+    loadPicture(*picture_, fileName, true);
 }
 
 void LoadingBar::setPercent(float percent) {

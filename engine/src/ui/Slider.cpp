@@ -25,17 +25,11 @@ Slider::Slider()
 }
 
 void Slider::loadBarTexture(const std::string& fileName) {
-    bar_->setTexture(fileName, true);
-    if (hasCustomSize()) {
-        bar_->setContentSize(size_);
-    } else {
-        setSizeFromContent(bar_->getTextureSize());
-    }
+    loadPicture(*bar_, fileName, true);
 }
 
 void Slider::loadProgressBarTexture(const std::string& fileName) {
-    progress_->setTexture(fileName, true);
-    progress_->setContentSize(size_);
+    loadPicture(*progress_, fileName, false);
     progress_->setFill(percent_ / 100);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/ui/Picture.h"
 
 namespace engine::ui {
 
@@ -70,6 +71,15 @@ void Widget::setContentSize(const Size& size) {
 void Widget::setSizeFromContent(const Size& size) {
     Node::setContentSize(size);
     onSizeChanged();
+}
+
+void Widget::loadPicture(Picture& picture, const std::string& fileName, bool sizesWidget) {
+    picture.setTexture(fileName, true);
+    if (sizesWidget && !customSize_) {
+        setSizeFromContent(picture.getTextureSize());  // onSizeChanged sizes the pictures
+    } else {
+        picture.setContentSize(size_);
+    }
 }
 
 Widget* Widget::getWidgetParent() const {

@@ -55,9 +55,6 @@ class Button : public Widget {
                        float opacity) override;
 
   private:
-    void fitToNormalPicture();
-    void loadInto(Picture& picture, const std::string& fileName);
-
     RefPtr<Picture> normal_, pressed_, disabled_;
     float zoomScale_ = 0.1f;
     std::string titleText_;

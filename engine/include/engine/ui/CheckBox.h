@@ -43,8 +43,6 @@ class CheckBox : public Widget {
                        float opacity) override;
 
   private:
-    void load(Picture& picture, const std::string& fileName);
-
     RefPtr<Picture> box_, boxPressed_, boxDisabled_, cross_, crossDisabled_;
     bool selected_ = false;
     Callback callback_;

@@ -1,5 +1,5 @@
 #pragma once
-// Pages side by side, one view wide each, turned by a horizontal swipe: a
+// Pages side by side (a horizontal list of view-sized items), turned by a horizontal swipe: a
 // release further than a sixth of the width from the page turns to the
 // neighbour, anything less springs back. A swipe that
 // turns the page reports TURNING (pages turned by code report nothing).
@@ -8,13 +8,13 @@
 #include <functional>
 #include <vector>
 
-#include "engine/ui/ScrollView.h"
+#include "engine/ui/ListView.h"
 
 namespace engine::ui {
 
 enum class PageViewEventType { TURNING };
 
-class PageView : public ScrollView {
+class PageView : public ListView {
   public:
     using EventType = PageViewEventType;
     using PageCallback = std::function<void(Ref* sender, PageViewEventType type)>;
@@ -30,8 +30,8 @@ class PageView : public ScrollView {
     void removePage(Widget* page);
     void removePageAtIndex(size_t index);
     void removeAllPages();
-    const std::vector<RefPtr<Widget>>& getPages() const { return pages_; }
-    Widget* getPage(size_t index) const;
+    const std::vector<RefPtr<Widget>>& getPages() const { return getItems(); }
+    Widget* getPage(size_t index) const { return getItem(index); }
 
     int getCurrentPageIndex() const { return current_; }
     // Shows the page at once.
@@ -39,7 +39,7 @@ class PageView : public ScrollView {
     // Turns to the page over `seconds`.
     void scrollToPage(int index, float seconds = kTurnSeconds);
 
-    using ScrollView::addEventListener;
+    using ListView::addEventListener;
     void addEventListener(PageCallback callback) { pageCallback_ = std::move(callback); }
 
   protected:
@@ -47,10 +47,10 @@ class PageView : public ScrollView {
     void onSizeChanged() override;
 
   private:
-    void layoutPages();
+    void fitPages();
+    int lastPage() const;
     float pageX(int index) const;
 
-    std::vector<RefPtr<Widget>> pages_;
     int current_ = 0;
     PageCallback pageCallback_;
 };

@@ -19,6 +19,7 @@
 // Main thread only.
 
 #include <functional>
+#include <string>
 
 #include "engine/Events.h"
 #include "engine/Node.h"
@@ -28,6 +29,8 @@ class EventListenerTouchOneByOne;
 }
 
 namespace engine::ui {
+
+class Picture;
 
 enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
 
@@ -117,6 +120,10 @@ class Widget : public Node {
     // Sets the content size without marking it as chosen by the user.
     void setSizeFromContent(const Size& size);
     bool hasCustomSize() const { return customSize_; }
+    // Loads one of the widget's pictures. A picture that sizes the widget
+    // gives it its own size unless the widget has a size of its own; any
+    // other picture is drawn over the widget's size.
+    void loadPicture(Picture& picture, const std::string& fileName, bool sizesWidget);
     // The look to show: disabled (not bright), pressed (highlighted) or normal.
     enum class Look { Normal, Pressed, Disabled };
     Look currentLook() const;
