@@ -118,26 +118,31 @@ bool Fields::numbers(const json& value, float* out, size_t count, const float* l
     return true;
 }
 
-bool Fields::point(std::string_view key, Vec2& out) {
+bool Fields::lengths(std::string_view key, float (&out)[2], bool allowNegative,
+                     const char* expected) {
     const json* v = find(key);
     if (!v) return false;
-    const float lengths[2] = {parent_.width, parent_.height};
-    float xy[2];
-    if (!numbers(*v, xy, 2, lengths)) {
-        wrongType(key, "[x, y] (numbers or percentages)");
+    const float parent[2] = {parent_.width, parent_.height};
+    float parsed[2];
+    if (!numbers(*v, parsed, 2, parent) || (!allowNegative && (parsed[0] < 0 || parsed[1] < 0))) {
+        wrongType(key, expected);
         return false;
     }
+    out[0] = parsed[0];
+    out[1] = parsed[1];
+    return true;
+}
+
+bool Fields::point(std::string_view key, Vec2& out) {
+    float xy[2];
+    if (!lengths(key, xy, true, "[x, y] (numbers or percentages)")) return false;
     out = Vec2(xy[0], xy[1]);
     return true;
 }
 
 bool Fields::size(std::string_view key, Size& out) {
-    const json* v = find(key);
-    if (!v) return false;
-    const float lengths[2] = {parent_.width, parent_.height};
     float wh[2];
-    if (!numbers(*v, wh, 2, lengths) || wh[0] < 0 || wh[1] < 0) {
-        wrongType(key, "[width, height] (numbers or percentages, not negative)");
+    if (!lengths(key, wh, false, "[width, height] (numbers or percentages, not negative)")) {
         return false;
     }
     out = Size(wh[0], wh[1]);

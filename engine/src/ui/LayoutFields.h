@@ -67,6 +67,8 @@ class Fields {
     template <typename T>
     bool scalar(std::string_view key, T& out, bool (nlohmann::json::*isType)() const noexcept,
                 const char* expected);
+    // Two numbers or percentages of the parent's width and height.
+    bool lengths(std::string_view key, float (&out)[2], bool allowNegative, const char* expected);
     bool numbers(const nlohmann::json& value, float* out, size_t count, const float* percentOf);
 
     const nlohmann::json& object_;

@@ -1,40 +1,31 @@
 #pragma once
-// A bar that shows a percentage of its picture, filling from the left
-// (LEFT) or from the right (RIGHT). Without a size of its own it takes the
-// picture's size; with one the picture is stretched or nine-sliced.
+// A bar: a picture widget that shows a percentage of its picture, filling
+// from the left (LEFT) or from the right (RIGHT). Without a size of its own
+// it takes the picture's size; with one the picture is stretched or
+// nine-sliced.
 
 #include <string>
 
-#include "engine/ui/Picture.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/ImageView.h"
 
 namespace engine::ui {
 
 enum class LoadingBarDirection { LEFT, RIGHT };
 
-class LoadingBar : public Widget {
+class LoadingBar : public ImageView {
   public:
     using Direction = LoadingBarDirection;
 
     static RefPtr<LoadingBar> create(const std::string& fileName = "", float percent = 0);
     LoadingBar();
 
-    void loadTexture(const std::string& fileName);
-    void setCapInsets(const Rect& insets) { picture_->setCapInsets(insets); }
     // 0 to 100.
     void setPercent(float percent);
     float getPercent() const { return percent_; }
     void setDirection(LoadingBarDirection direction);
     LoadingBarDirection getDirection() const { return direction_; }
 
-  protected:
-    void onSizeChanged() override;
-    void onColorChanged() override;
-    void drawRenderers(Renderer& renderer, const AffineTransform& transform,
-                       float opacity) override;
-
   private:
-    RefPtr<Picture> picture_;
     float percent_ = 0;
     LoadingBarDirection direction_ = LoadingBarDirection::LEFT;
 };
