@@ -89,7 +89,9 @@ TEST_P(BrainPipe, AnswersEveryCommandWithLegalMoves) {
     // the brain; level 3 blocks the other end.
     taken = {{7, 7}, {8, 7}, {6, 7}, {5, 7}};
     expectLegal(lines[8]);
-    if (levelThree) EXPECT_EQ(lines[8], "4,7");
+    if (levelThree) {
+        EXPECT_EQ(lines[8], "4,7");
+    }
     taken.insert({3, 3});
     expectLegal(lines[9]);
     EXPECT_EQ(lines[10].rfind("ERROR", 0), 0u) << lines[10];
