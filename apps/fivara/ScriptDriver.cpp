@@ -126,6 +126,15 @@ bool ScriptDriver::runLine(const std::string& line, std::string& error) {
         app_.injectKey(code, true);
         app_.injectKey(code, false);
         app_.frame(kFrame);
+    } else if (cmd == "type") {
+        // The rest of the line, as typed into the attached text field.
+        const auto start = line.find_first_not_of(" \t", line.find("type") + 4);
+        if (start == std::string::npos) {
+            error = "type wants the text to type";
+            return false;
+        }
+        app_.injectText(line.substr(start));
+        app_.frame(kFrame);
     } else if (cmd == "wait") {
         float seconds = 0;
         if (w.size() != 2 || !toFloat(w[1], seconds) || seconds < 0 || seconds > 86400) {

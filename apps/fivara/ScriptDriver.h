@@ -5,6 +5,10 @@
 //                                            (origin bottom-left); each is
 //                                            followed by one frame
 //   key back | key backspace                 press and release a key, one frame
+//                                            (backspace edits the attached
+//                                            text field when there is one)
+//   type TEXT                                the rest of the line typed into
+//                                            the attached text field
 //   wait SECONDS                             frames of 1/60 s (virtual time
 //                                            when headless)
 //   settle                                   wait, in real time, until no

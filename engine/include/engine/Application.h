@@ -66,6 +66,8 @@ public:
     // Input injection in design coordinates (the script driver uses these).
     void injectTouch(EventDispatcher::TouchPhase phase, Vec2 designPoint);
     void injectKey(KeyCode code, bool pressed);
+    // Typed text for the attached text field (nothing when none is attached).
+    void injectText(const std::string& utf8);
 
     void enterBackground();
     void enterForeground();

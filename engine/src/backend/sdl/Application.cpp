@@ -11,6 +11,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/TextInput.h"
 #include "engine/UserDefault.h"
 
 namespace engine {
@@ -95,6 +96,30 @@ bool Application::launch() {
         }
         window_->renderer = std::make_unique<SdlRenderer>(window_->sdl);
         window_->updateFrameSize();
+        // Typing is on only while a text field is attached, so that keys do
+        // not turn into text (and no input method pops up) elsewhere.
+        SDL_StopTextInput();
+        Window* window = window_.get();
+        TextInput::getInstance()->setActivationHook([window](bool active, const Rect& area) {
+            if (!active) {
+                SDL_StopTextInput();
+                return;
+            }
+            auto* director = Director::getInstance();
+            const Rect vp = director->getViewport();
+            const float top = director->getWinSize().height - area.getMaxY();
+            int ww = 1, wh = 1, pw = 1, ph = 1;
+            SDL_GetWindowSize(window->window, &ww, &wh);
+            SDL_GetRendererOutputSize(window->sdl, &pw, &ph);
+            const float toWindowX = static_cast<float>(ww) / static_cast<float>(std::max(1, pw));
+            const float toWindowY = static_cast<float>(wh) / static_cast<float>(std::max(1, ph));
+            SDL_Rect r{static_cast<int>((vp.origin.x + area.getMinX() * director->getScaleX()) * toWindowX),
+                       static_cast<int>((vp.origin.y + top * director->getScaleY()) * toWindowY),
+                       static_cast<int>(area.size.width * director->getScaleX() * toWindowX),
+                       static_cast<int>(area.size.height * director->getScaleY() * toWindowY)};
+            SDL_SetTextInputRect(&r);  // where the input method shows its candidates
+            SDL_StartTextInput();
+        });
     }
     launched_ = true;
     return delegate_.applicationDidFinishLaunching();
@@ -142,6 +167,7 @@ void Application::pumpEvents() {
                     injectTouch(Phase::Ended, window_->toDesign(e.button.x, e.button.y));
                 }
                 break;
+            case SDL_TEXTINPUT: injectText(e.text.text); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool pressed = e.type == SDL_KEYDOWN;
@@ -149,9 +175,12 @@ void Application::pumpEvents() {
                 if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
                     if (!e.key.repeat) injectKey(KeyCode::Back, pressed);
                 } else if (k == SDLK_BACKSPACE) {
-                    injectKey(KeyCode::Backspace, pressed);
-                } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-                    if (!e.key.repeat) injectKey(KeyCode::Return, pressed);
+                    // Held backspace repeats while typing.
+                    if (!e.key.repeat || TextInput::getInstance()->isAttached()) {
+                        injectKey(KeyCode::Backspace, pressed);
+                    }
+                } else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !e.key.repeat) {
+                    injectKey(KeyCode::Return, pressed);
                 }
                 break;
             }
@@ -231,7 +260,19 @@ void Application::injectTouch(EventDispatcher::TouchPhase phase, Vec2 designPoin
 
 void Application::injectKey(KeyCode code, bool pressed) {
     if (background_) return;
+    // While a field takes typing, backspace edits it and return ends the
+    // typing; neither reaches the game's key listeners then.
+    auto* typing = TextInput::getInstance();
+    if (typing->isAttached() && (code == KeyCode::Backspace || code == KeyCode::Return)) {
+        // A newline is the field's own cue to end the typing.
+        if (pressed) code == KeyCode::Backspace ? typing->deleteBackward() : typing->insertText("\n");
+        return;
+    }
     Director::getInstance()->getEventDispatcher()->dispatchKey(code, pressed);
+}
+
+void Application::injectText(const std::string& utf8) {
+    if (!background_) TextInput::getInstance()->insertText(utf8);
 }
 
 void Application::enterBackground() {
