@@ -110,75 +110,67 @@ void BM_Level3PlainAgainstFast(benchmark::State& state) {
 }
 BENCHMARK(BM_Level3PlainAgainstFast)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One call per iteration, cycling through every empty cell of every suite
-// position with the forbidden rule on and Black to move.
-void BM_HandCut(benchmark::State& state) {
-    struct Probe {
-        size_t position;
-        int x, y;
-    };
-    std::vector<Probe> probes;
+// A cell of a suite position that a rule check is timed on.
+struct Probe {
+    size_t position;
+    int x, y;
+};
+
+std::vector<Probe> probes(bool emptyCells) {
+    std::vector<Probe> found;
     for (size_t i = 0; i < suite().size(); ++i) {
         for (int flat = 0; flat < kBoardCells; ++flat) {
-            if (suite()[i].board[flat / 15][flat % 15] == kEmptyCell)
-                probes.push_back(Probe{i, flat / 15, flat % 15});
+            const bool empty = suite()[i].board[flat / 15][flat % 15] == kEmptyCell;
+            if (empty == emptyCells) found.push_back(Probe{i, flat / 15, flat % 15});
         }
     }
+    return found;
+}
+
+// One call of `check` per iteration, cycling through `cells`, with the
+// position of each cell on the shared board.
+template <typename Check>
+void timeRuleCheck(benchmark::State& state, const std::vector<Probe>& cells, Check check) {
+    auto& board = PlayUIBase::m_iPositionPiece;
+    size_t next = 0;
+    size_t loaded = SIZE_MAX;
+    for (auto _ : state) {
+        const Probe& p = cells[next];
+        if (p.position != loaded) {
+            state.PauseTiming();
+            std::memcpy(board, suite()[p.position].board, sizeof(board));
+            loaded = p.position;
+            state.ResumeTiming();
+        }
+        check(p.x, p.y);
+        next = (next + 1) % cells.size();
+    }
+    state.counters["cells"] = static_cast<double>(cells.size());
+}
+
+// Every empty cell of every suite position, the forbidden rule on and Black
+// to move, the candidate stone written first as the controller does.
+void BM_HandCut(benchmark::State& state) {
     g_bHandCut = true;
     PlayUIBase rules;
     auto& board = PlayUIBase::m_iPositionPiece;
-    size_t next = 0;
-    size_t loaded = SIZE_MAX;
-    for (auto _ : state) {
-        const Probe& p = probes[next];
-        if (p.position != loaded) {
-            state.PauseTiming();
-            std::memcpy(board, suite()[p.position].board, sizeof(board));
-            loaded = p.position;
-            state.ResumeTiming();
-        }
-        board[p.x][p.y] = kBlackCell;
-        benchmark::DoNotOptimize(rules.handCut(p.x, p.y));
-        board[p.x][p.y] = kEmptyCell;
-        next = (next + 1) % probes.size();
-    }
-    state.counters["cells"] = static_cast<double>(probes.size());
+    timeRuleCheck(state, probes(true), [&](int x, int y) {
+        board[x][y] = kBlackCell;
+        benchmark::DoNotOptimize(rules.handCut(x, y));
+        board[x][y] = kEmptyCell;
+    });
 }
 BENCHMARK(BM_HandCut);
 
-// One call per iteration, every stone of every suite position taken as the
-// stone just placed.
+// Every stone of every suite position, taken as the stone just placed.
 void BM_IsWin(benchmark::State& state) {
-    struct Probe {
-        size_t position;
-        int x, y;
-    };
-    std::vector<Probe> probes;
-    for (size_t i = 0; i < suite().size(); ++i) {
-        for (int flat = 0; flat < kBoardCells; ++flat) {
-            if (suite()[i].board[flat / 15][flat % 15] != kEmptyCell)
-                probes.push_back(Probe{i, flat / 15, flat % 15});
-        }
-    }
     PlayUIBase rules;
-    auto& board = PlayUIBase::m_iPositionPiece;
-    size_t next = 0;
-    size_t loaded = SIZE_MAX;
     std::vector<int> tags;
     tags.reserve(16);
-    for (auto _ : state) {
-        const Probe& p = probes[next];
-        if (p.position != loaded) {
-            state.PauseTiming();
-            std::memcpy(board, suite()[p.position].board, sizeof(board));
-            loaded = p.position;
-            state.ResumeTiming();
-        }
+    timeRuleCheck(state, probes(false), [&](int x, int y) {
         tags.clear();
-        benchmark::DoNotOptimize(rules.IsWin(p.x, p.y, tags, board[p.x][p.y]));
-        next = (next + 1) % probes.size();
-    }
-    state.counters["stones"] = static_cast<double>(probes.size());
+        benchmark::DoNotOptimize(rules.IsWin(x, y, tags, PlayUIBase::m_iPositionPiece[x][y]));
+    });
 }
 BENCHMARK(BM_IsWin);
 
