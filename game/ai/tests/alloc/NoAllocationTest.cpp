@@ -28,7 +28,7 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-TEST(NoAllocation, ThinksOfLevelsOneToThree) {
+TEST(NoAllocation, ThinksOfEveryLevel) {
     const auto suite = loadDefaultPositionSuite();
     ASSERT_GE(suite.size(), 200u);
     g_allocations = 0;
@@ -37,7 +37,8 @@ TEST(NoAllocation, ThinksOfLevelsOneToThree) {
     probe.reserve(16);
     g_counting = false;
     ASSERT_EQ(g_allocations, 1) << "the counter sees allocations";
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = kMinAILevel; level <= kMaxAILevel; ++level) {
+        if (!isLevelAvailable(level)) continue;
         for (size_t i = 0; i < suite.size(); i += 7) {
             SuitePosition copy = suite[i];
             const SuiteLastStone last = suiteLastStone(copy);
