@@ -50,10 +50,18 @@ bool PlayUIBase::handCut(int x, int y) {
         int gapForward = 0;
         int gapBackward = 0;
         switch (i) {
-            case 0: cmpHorizonNoneDir(row, col, count, gapForward, gapBackward); break;
-            case 1: cmpVerticalNoneDir(row, col, count, gapForward, gapBackward); break;
-            case 2: cmpOppSkewNoneDirect(row, col, count, gapForward, gapBackward); break;
-            default: cmpSkewNoneDirect(row, col, count, gapForward, gapBackward); break;
+            case 0:
+                cmpHorizonNoneDir(row, col, count, gapForward, gapBackward);
+                break;
+            case 1:
+                cmpVerticalNoneDir(row, col, count, gapForward, gapBackward);
+                break;
+            case 2:
+                cmpOppSkewNoneDirect(row, col, count, gapForward, gapBackward);
+                break;
+            default:
+                cmpSkewNoneDirect(row, col, count, gapForward, gapBackward);
+                break;
         }
         // Five own stones with a gap on each side: filling either gap is five.
         if (count == 5 && gapForward != 0 && gapBackward != 0) return true;
