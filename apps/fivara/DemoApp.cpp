@@ -8,10 +8,13 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
-#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "engine/StateProbe.h"
+#include "engine/ui/GUIReader.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 
 namespace fivara {
 
@@ -20,7 +23,6 @@ using namespace engine;
 
 constexpr float kCell = 48;
 constexpr float kBoardW = 720, kBoardH = 755;
-constexpr float kBoardBottom = 300;
 
 // Cell (x, y) centre inside the board panel; rows run downward.
 Vec2 cellCentre(int x, int y) { return {24 + kCell * x, 725 - kCell * y}; }
@@ -29,39 +31,24 @@ class DemoLayer : public Layer {
 public:
     bool init() override {
         setName("DemoLayer");
-        auto bg = Sprite::create("startui/bk.jpg");
-        bg->setPosition(360, 640);
-        addChild(bg, -1);
-
-        board_ = Sprite::create("playui/board.png");
-        board_->setAnchorPoint({0, 0});
-        board_->setPosition(0, kBoardBottom);
-        board_->setName("board");
-        addChild(board_);
-
-        auto title = Label::create("五子棋 Gobang", "", 56, Size(), TextHAlignment::Center);
-        title->setTextColor({255, 244, 214, 255});
-        title->enableOutline({60, 30, 10, 255}, 2);
-        title->setPosition(360, 1180);
-        title->setName("title");
-        addChild(title);
-
-        status_ = Label::create("", "", 34, Size(680, 60), TextHAlignment::Center,
-                                TextVAlignment::Center);
-        status_->setTextColor({255, 255, 255, 255});
-        status_->setPosition(360, 1100);
-        status_->setName("status");
-        addChild(status_);
+        root_ = ui::GUIReader::getInstance()->widgetFromJsonFile("demo/demo.json");
+        addChild(root_);
+        board_ = ui::Helper::seekWidgetByName(root_, "board");
+        status_ = ui::Helper::seekWidgetByName<ui::Text>(root_, "text_status");
+        moves_ = ui::Helper::seekWidgetByName<ui::TextAtlas>(root_, "atlas_moves");
+        if (auto* clear = ui::Helper::seekWidgetByTag(root_, 1004)) {
+            clear->addClickEventListener([this](Ref*) { clearBoard(); });
+        }
+        if (!board_) board_ = root_;  // a broken layout still gives a working screen
 
         marker_ = Sprite::create("playui/sel.png");
         marker_->setVisible(false);
         marker_->setName("marker");
         board_->addChild(marker_, 10);
         marker_->runAction(RepeatForever::create(
-            Sequence::create({ScaleTo::create(0.6f, 1.15f), ScaleTo::create(0.6f, 1.0f)})));
+            Sequence::create({ScaleTo::create(0.6f, 1.2f), ScaleTo::create(0.6f, 1.0f)})));
 
         auto listener = EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
         listener->onTouchBegan = [this](Touch* t, Event*) { return cellAt(t->getLocation()) >= 0; };
         listener->onTouchEnded = [this](Touch* t, Event*) { place(cellAt(t->getLocation())); };
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
@@ -77,7 +64,7 @@ public:
             for (int x = 0; x < 15; ++x) {
                 for (int y = 0; y < 15; ++y) board += static_cast<char>('0' + cells_[x * 15 + y]);
             }
-            return std::vector<std::string>{"board " + board, "moves " + std::to_string(moves_)};
+            return std::vector<std::string>{"board " + board, "moves " + std::to_string(count_)};
         });
     }
     void onExit() override {
@@ -89,17 +76,19 @@ private:
     // The flat cell index (x * 15 + y) under a design point, or -1.
     int cellAt(Vec2 world) const {
         const Vec2 p = board_->convertToNodeSpace(world);
+        const float fromTop = kBoardH - p.y;
+        if (p.x < 0 || p.y < 0 || fromTop < 6) return -1;
         const int x = static_cast<int>(p.x / kCell);
-        const int y = static_cast<int>((kBoardH - p.y - 6) / kCell);
-        if (p.x < 0 || p.y < 0 || x > 14 || y > 14 || y < 0) return -1;
+        const int y = static_cast<int>((fromTop - 6) / kCell);
+        if (x > 14 || y > 14) return -1;
         return x * 15 + y;
     }
 
     void place(int index) {
         if (index < 0 || cells_[index] != 0) return;
-        const bool black = moves_ % 2 == 0;
+        const bool black = count_ % 2 == 0;
         cells_[index] = black ? 2 : 1;
-        ++moves_;
+        ++count_;
         auto stone = Sprite::create(black ? "playui/black.png" : "playui/white.png");
         const int x = index / 15, y = index % 15;
         stone->setPosition(cellCentre(x, y));
@@ -113,14 +102,29 @@ private:
         updateStatus();
     }
 
-    void updateStatus() {
-        status_->setString(moves_ % 2 == 0 ? "黑棋走 Black to move" : "白棋走 White to move");
+    void clearBoard() {
+        for (int i = 0; i < 225; ++i) {
+            if (cells_[i] != 0) board_->removeChildByTag(i / 15 + 15 * (i % 15));
+        }
+        cells_.fill(0);
+        count_ = 0;
+        marker_->setVisible(false);
+        AudioEngine::getInstance()->playEffect("sound/effect/btndown.wav");
+        updateStatus();
     }
 
-    RefPtr<Sprite> board_, marker_;
-    RefPtr<Label> status_;
+    void updateStatus() {
+        if (status_) status_->setString(count_ % 2 == 0 ? "黑棋走  Black to move" : "白棋走  White to move");
+        if (moves_) moves_->setString(std::to_string(count_));
+    }
+
+    RefPtr<ui::Widget> root_;
+    Node* board_ = nullptr;
+    ui::Text* status_ = nullptr;
+    ui::TextAtlas* moves_ = nullptr;
+    RefPtr<Sprite> marker_;
     std::array<int, 225> cells_{};
-    int moves_ = 0;
+    int count_ = 0;
 };
 }  // namespace
 

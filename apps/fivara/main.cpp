@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
 
     if (!options.screenshot.empty()) return takeScreenshot(app, options.screenshot);
     if (!options.script.empty()) {
+        app.frame(kFrame);  // the first screen comes up before the first command
         fivara::ScriptDriver driver(app, std::cout, std::cerr);
         return driver.runFile(options.script);
     }

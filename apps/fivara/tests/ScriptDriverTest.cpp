@@ -54,9 +54,9 @@ protected:
 };
 
 TEST_F(ScriptDriverTest, TapPlacesAStoneThatDumpAndFindReport) {
-    // Cell (7, 7) of the board, whose bottom-left corner sits at (0, 300).
+    // Cell (7, 7) of the board, whose bottom-left corner sits at (0, 285).
     ASSERT_EQ(run("find board\n"
-                  "tap 360 689   # the centre cell\n"
+                  "tap 360 674   # the centre cell\n"
                   "wait 0.5\n"
                   "dump\n"
                   "find #112\n"
@@ -70,13 +70,13 @@ TEST_F(ScriptDriverTest, TapPlacesAStoneThatDumpAndFindReport) {
     EXPECT_NE(text.find("scene DemoScene\nlayer DemoLayer\n"), std::string::npos) << text;
     EXPECT_NE(text.find("board " + board + "\n"), std::string::npos) << text;
     EXPECT_NE(text.find("moves 1\n"), std::string::npos);
-    EXPECT_NE(text.find("found #112 visible 360 689\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("found #112 visible 360 674\n"), std::string::npos) << text;
     EXPECT_NE(text.find("missing nothing-here\n"), std::string::npos);
 }
 
 TEST_F(ScriptDriverTest, DragDownMoveUpAndVirtualTime) {
     const double before = engine::Director::getInstance()->getTotalFrames();
-    ASSERT_EQ(run("down 24 1025\nmove 100 1000\nup 24 1025\nwait 1\n"), 0) << err.str();
+    ASSERT_EQ(run("down 24 1010\nmove 100 1000\nup 24 1010\nwait 1\n"), 0) << err.str();
     EXPECT_EQ(engine::Director::getInstance()->getTotalFrames() - before, 63);
     ASSERT_EQ(run("dump\n"), 0);
     EXPECT_NE(out.str().find("moves 1\n"), std::string::npos) << out.str();
@@ -112,7 +112,7 @@ TEST(ShellBinary, HeadlessScriptAndScreenshotRunEndToEnd) {
     const fs::path dir = fs::temp_directory_path() / ("fivara-bin-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string script = (dir / "s.txt").string();
-    std::ofstream(script) << "tap 360 689\ndump\nshot " << (dir / "a.png").string() << "\n";
+    std::ofstream(script) << "tap 360 674\ndump\nshot " << (dir / "a.png").string() << "\n";
     const std::string base = std::string(FIVARA_BINARY) + " --headless --data-dir " + dir.string();
     FILE* p = popen((base + " --script " + script + " 2>/dev/null").c_str(), "r");
     ASSERT_NE(p, nullptr);
