@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/EventDispatcher.h"
 #include "engine/Events.h"
@@ -94,6 +95,7 @@ private:
     bool background_ = false;
     bool quit_ = false;
     bool terminated_ = false;
+    std::vector<KeyCode> keysHeldByTyping_;
 };
 
 }  // namespace engine

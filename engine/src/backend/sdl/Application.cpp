@@ -262,10 +262,15 @@ void Application::injectKey(KeyCode code, bool pressed) {
     if (background_) return;
     // While a field takes typing, backspace edits it and return ends the
     // typing; neither reaches the game's key listeners then.
+    // The release of a key whose press went to the field goes there too, even
+    // when the press ended the typing.
     auto* typing = TextInput::getInstance();
-    if (typing->isAttached() && (code == KeyCode::Backspace || code == KeyCode::Return)) {
+    const bool editing = code == KeyCode::Backspace || code == KeyCode::Return;
+    if (editing && !pressed && std::erase(keysHeldByTyping_, code) > 0) return;
+    if (editing && pressed && typing->isAttached()) {
+        keysHeldByTyping_.push_back(code);
         // A newline is the field's own cue to end the typing.
-        if (pressed) code == KeyCode::Backspace ? typing->deleteBackward() : typing->insertText("\n");
+        code == KeyCode::Backspace ? typing->deleteBackward() : typing->insertText("\n");
         return;
     }
     Director::getInstance()->getEventDispatcher()->dispatchKey(code, pressed);
