@@ -38,7 +38,7 @@ nlohmann::json withStyles(const nlohmann::json& entry, const nlohmann::json& sty
         if (names.empty())
             problems.add(context + ": field 'style': expected a style name or a list");
         for (const auto& name : names) {
-            auto s = styles.find(name);
+            auto s = styles.is_object() ? styles.find(name) : styles.end();
             if (s == styles.end() || !s->is_object()) {
                 problems.add(context + ": field 'style': no style named '" + name + "'");
                 continue;
@@ -118,6 +118,7 @@ Result<PictureManifest> parsePictureManifest(const std::string& jsonText,
             }
     }
     const nlohmann::json styles = root.value("styles", nlohmann::json::object());
+    if (!styles.is_object()) problems.add(sourceName + ": styles: expected an object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "pictures" && it.key() != "palette" && it.key() != "styles" &&
             it.key() != "comment")
@@ -128,7 +129,11 @@ Result<PictureManifest> parsePictureManifest(const std::string& jsonText,
     const auto& list = root["pictures"];
     for (size_t i = 0; i < list.size(); ++i) {
         std::string context = sourceName + ": pictures[" + std::to_string(i) + "]";
-        if (list[i].is_object() && list[i].contains("file") && list[i]["file"].is_string())
+        if (!list[i].is_object()) {
+            problems.add(context + ": expected an object");
+            continue;
+        }
+        if (list[i].contains("file") && list[i]["file"].is_string())
             context += " (" + list[i]["file"].get<std::string>() + ")";
         const nlohmann::json merged = withStyles(list[i], styles, problems, context);
         Fields f(merged, palette, problems, context);

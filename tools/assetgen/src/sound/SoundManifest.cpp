@@ -70,7 +70,11 @@ Result<SoundManifest> parseSoundManifest(const std::string& jsonText,
     const auto& list = root["sounds"];
     for (size_t i = 0; i < list.size(); ++i) {
         std::string context = sourceName + ": sounds[" + std::to_string(i) + "]";
-        if (list[i].is_object() && list[i].contains("file") && list[i]["file"].is_string())
+        if (!list[i].is_object()) {
+            problems.add(context + ": expected an object");
+            continue;
+        }
+        if (list[i].contains("file") && list[i]["file"].is_string())
             context += " (" + list[i]["file"].get<std::string>() + ")";
         Fields f(withStyles(list[i], styles, problems, context), none, problems, context);
         SoundEntry e;

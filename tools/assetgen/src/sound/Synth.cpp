@@ -194,6 +194,9 @@ Pcm finish(std::vector<double> s, const Finish& f) {
         s[s.size() - 1 - i] *= 0.5 * (1 - std::cos(M_PI * i / std::max<size_t>(1, fade)));
     const size_t fadeIn = std::min<size_t>(s.size() / 4, 44);
     for (size_t i = 0; i < fadeIn; ++i) s[i] *= double(i) / fadeIn;
+    // Level last, so the fades cannot lower the peak that was asked for.
+    peak = 0;
+    for (double v : s) peak = std::max(peak, std::abs(v));
     const double gain = std::pow(10.0, f.peakDb / 20) / peak;
     pcm.samples.reserve(s.size());
     for (double v : s)
