@@ -9,6 +9,7 @@
 #include "DemoApp.h"
 #include "ScriptDriver.h"
 #include "ShellOptions.h"
+#include "bridge/PlatformBridge.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     } else {
         engine::AudioEngine::setBackend(engine::makeSdlAudioBackend());
     }
+
+    bridge::configureDesktop({options.intent, options.locale});
 
     fivara::DemoApp delegate;
     engine::ApplicationOptions appOptions;

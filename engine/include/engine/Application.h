@@ -78,7 +78,7 @@ public:
     bool isQuitRequested() const;
     bool isHeadless() const { return options_.headless; }
 
-    // The system clipboard (empty and ignored without a window).
+    // The system clipboard; without a window, a clipboard of this process.
     std::string getClipboardText() const;
     void setClipboardText(const std::string& text);
 
@@ -96,6 +96,7 @@ private:
     bool quit_ = false;
     bool terminated_ = false;
     std::vector<KeyCode> keysHeldByTyping_;
+    std::string headlessClipboard_;
 };
 
 }  // namespace engine

@@ -60,6 +60,10 @@ class HttpClient {
   public:
     static HttpClient* getInstance();
     void send(HttpRequest request, HttpCallback callback);
+    // The same request done on the calling thread, which waits for the answer
+    // (for code that already runs on a worker thread, such as an address
+    // lookup). Never call it on the main thread.
+    HttpResponse sendAndWait(const HttpRequest& request);
 
   private:
     HttpClient();

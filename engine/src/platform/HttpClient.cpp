@@ -168,6 +168,8 @@ HttpClient::HttpClient() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
+HttpResponse HttpClient::sendAndWait(const HttpRequest& request) { return perform(request); }
+
 void HttpClient::send(HttpRequest request, HttpCallback callback) {
     startWorkerThread([request = std::move(request), callback = std::move(callback)] {
         auto response = std::make_shared<const HttpResponse>(perform(request));

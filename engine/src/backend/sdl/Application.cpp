@@ -311,7 +311,7 @@ void Application::terminate() {
 }
 
 std::string Application::getClipboardText() const {
-    if (!window_) return {};
+    if (!window_) return headlessClipboard_;
     char* text = SDL_GetClipboardText();
     std::string result = text ? text : "";
     SDL_free(text);
@@ -319,7 +319,11 @@ std::string Application::getClipboardText() const {
 }
 
 void Application::setClipboardText(const std::string& text) {
-    if (window_) SDL_SetClipboardText(text.c_str());
+    if (window_) {
+        SDL_SetClipboardText(text.c_str());
+    } else {
+        headlessClipboard_ = text;
+    }
 }
 
 }  // namespace engine
