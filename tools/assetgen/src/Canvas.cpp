@@ -118,28 +118,20 @@ double fractalNoise(double x, double y, int octaves, unsigned seed) {
 }
 
 void addGrain(cairo_surface_t* surface, double amount, double scale, unsigned seed) {
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface);
-    const int h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            auto* v = reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
-            const uint32_t alpha = *v >> 24;
-            if (!alpha) continue;
-            const double n =
-                0.65 * valueNoise(x / scale, y / scale, seed) + 0.35 * hash(x, y, seed + 7);
-            const double f = 1.0 + amount * (n - 0.5);
-            uint32_t out = alpha << 24;
-            for (int c = 0; c < 3; ++c) {
-                const double ch = ((*v >> (c * 8)) & 0xff) * f;
-                out |= static_cast<uint32_t>(std::clamp(ch, 0.0, static_cast<double>(alpha)))
-                       << (c * 8);
-            }
-            *v = out;
+    forEachPixel(surface, [&](uint32_t& v, int x, int y) {
+        const uint32_t alpha = v >> 24;
+        if (!alpha) return;
+        const double n =
+            0.65 * valueNoise(x / scale, y / scale, seed) + 0.35 * hash(x, y, seed + 7);
+        const double f = 1.0 + amount * (n - 0.5);
+        uint32_t out = alpha << 24;
+        for (int c = 0; c < 3; ++c) {
+            const double ch = ((v >> (c * 8)) & 0xff) * f;
+            out |= static_cast<uint32_t>(std::clamp(ch, 0.0, static_cast<double>(alpha)))
+                   << (c * 8);
         }
-    cairo_surface_mark_dirty(surface);
+        v = out;
+    });
 }
 
 void vignette(cairo_t* cr, int width, int height, double strength) {
@@ -154,25 +146,17 @@ void vignette(cairo_t* cr, int width, int height, double strength) {
 }
 
 void desaturate(cairo_surface_t* surface, double amount, double dim) {
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface);
-    const int h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            auto* v = reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
-            const double b = *v & 0xff, g = (*v >> 8) & 0xff, r = (*v >> 16) & 0xff;
-            const double l = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-            uint32_t out = *v & 0xff000000u;
-            const double chans[3] = {b, g, r};
-            for (int c = 0; c < 3; ++c) {
-                const double ch = (chans[c] + (l - chans[c]) * amount) * dim;
-                out |= static_cast<uint32_t>(std::clamp(ch, 0.0, 255.0)) << (c * 8);
-            }
-            *v = out;
+    forEachPixel(surface, [&](uint32_t& v, int, int) {
+        const double chans[3] = {double(v & 0xff), double((v >> 8) & 0xff),
+                                 double((v >> 16) & 0xff)};
+        const double l = 0.0722 * chans[0] + 0.7152 * chans[1] + 0.2126 * chans[2];
+        uint32_t out = v & 0xff000000u;
+        for (int c = 0; c < 3; ++c) {
+            const double ch = (chans[c] + (l - chans[c]) * amount) * dim;
+            out |= static_cast<uint32_t>(std::clamp(ch, 0.0, 255.0)) << (c * 8);
         }
-    cairo_surface_mark_dirty(surface);
+        v = out;
+    });
 }
 
 }  // namespace assetgen

@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "Color.h"
@@ -66,6 +68,31 @@ template <typename Shape>
 void softShadow(cairo_t* cr, int width, int height, const Color& color, double dx, double dy,
                 double blur, Shape shape) {
     softShadowIn(cr, 0, 0, width, height, color, dx, dy, blur, shape);
+}
+
+// Calls f(pixel, x, y) for every premultiplied ARGB pixel of an image surface.
+template <typename F>
+void forEachPixel(cairo_surface_t* surface, F f) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) f(row[x], x, y);
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+// Fills the surface with the opaque colour colorAt(x, y) gives.
+template <typename F>
+void fillPerPixel(cairo_surface_t* surface, F colorAt) {
+    forEachPixel(surface, [&](uint32_t& px, int x, int y) {
+        const Color c = colorAt(x, y);
+        auto ch = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * 255); };
+        px = 0xff000000u | ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
+    });
 }
 
 // Hash-based value noise in 0..1, smooth between integer lattice points.

@@ -1,5 +1,6 @@
 #include "Manifest.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -22,6 +23,8 @@ std::string joinedProblems(const Problems& problems) {
     for (const auto& line : problems.lines()) out += (out.empty() ? "" : "\n") + line;
     return out;
 }
+
+namespace {
 
 nlohmann::json withStyles(const nlohmann::json& entry, const nlohmann::json& styles,
                           Problems& problems, const std::string& context) {
@@ -49,6 +52,35 @@ nlohmann::json withStyles(const nlohmann::json& entry, const nlohmann::json& sty
     for (auto f = entry.begin(); f != entry.end(); ++f)
         if (f.key() != "style") merged[f.key()] = f.value();
     return merged;
+}
+
+}  // namespace
+
+std::vector<ManifestEntry> manifestEntries(const nlohmann::json& root, const std::string& listKey,
+                                           const std::vector<std::string>& extraKeys,
+                                           const std::string& sourceName, Problems& problems) {
+    const nlohmann::json styles = root.value("styles", nlohmann::json::object());
+    if (!styles.is_object()) problems.add(sourceName + ": styles: expected an object");
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const bool known =
+            it.key() == listKey || it.key() == "styles" || it.key() == "comment" ||
+            std::find(extraKeys.begin(), extraKeys.end(), it.key()) != extraKeys.end();
+        if (!known) problems.add(sourceName + ": unknown top-level field '" + it.key() + "'");
+    }
+    std::vector<ManifestEntry> out;
+    const auto& list = root[listKey];
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string context = sourceName + ": " + listKey + "[" + std::to_string(i) + "]";
+        if (!list[i].is_object()) {
+            problems.add(context + ": expected an object");
+            continue;
+        }
+        if (list[i].contains("file") && list[i]["file"].is_string())
+            context += " (" + list[i]["file"].get<std::string>() + ")";
+        nlohmann::json fields = withStyles(list[i], styles, problems, context);
+        out.push_back({std::move(context), std::move(fields)});
+    }
+    return out;
 }
 
 bool isResourceFolder(const std::string& folder) {
@@ -117,25 +149,10 @@ Result<PictureManifest> parsePictureManifest(const std::string& jsonText,
                     palette[c.key()] = *color;
             }
     }
-    const nlohmann::json styles = root.value("styles", nlohmann::json::object());
-    if (!styles.is_object()) problems.add(sourceName + ": styles: expected an object");
-    for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "pictures" && it.key() != "palette" && it.key() != "styles" &&
-            it.key() != "comment")
-            problems.add(sourceName + ": unknown top-level field '" + it.key() + "'");
-
     PictureManifest manifest;
     std::set<std::string> paths;
-    const auto& list = root["pictures"];
-    for (size_t i = 0; i < list.size(); ++i) {
-        std::string context = sourceName + ": pictures[" + std::to_string(i) + "]";
-        if (!list[i].is_object()) {
-            problems.add(context + ": expected an object");
-            continue;
-        }
-        if (list[i].contains("file") && list[i]["file"].is_string())
-            context += " (" + list[i]["file"].get<std::string>() + ")";
-        const nlohmann::json merged = withStyles(list[i], styles, problems, context);
+    for (auto& [context, merged] :
+         manifestEntries(root, "pictures", {"palette"}, sourceName, problems)) {
         Fields f(merged, palette, problems, context);
 
         PictureEntry e;

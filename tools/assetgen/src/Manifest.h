@@ -47,10 +47,19 @@ Result<PictureManifest> parsePictureManifest(const std::string& jsonText,
                                              const std::string& sourceName);
 Result<PictureManifest> loadPictureManifest(const std::filesystem::path& path);
 
-// Applies an entry's named styles ("style": a name or a list) in order, then
-// the entry's own fields on top.
-nlohmann::json withStyles(const nlohmann::json& entry, const nlohmann::json& styles,
-                          Problems& problems, const std::string& context);
+// One entry of a manifest list with its styles applied ("style": a name or
+// a list, applied in order, the entry's own fields on top), and the text
+// that names it in messages.
+struct ManifestEntry {
+    std::string context;
+    nlohmann::json fields;
+};
+
+// The entries of root[listKey]; reports top-level keys other than listKey,
+// "styles", "comment" and `extraKeys`, and entries that are not objects.
+std::vector<ManifestEntry> manifestEntries(const nlohmann::json& root, const std::string& listKey,
+                                           const std::vector<std::string>& extraKeys,
+                                           const std::string& sourceName, Problems& problems);
 std::string joinedProblems(const Problems& problems);
 bool endsWith(const std::string& s, const std::string& tail);
 

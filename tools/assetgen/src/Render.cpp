@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "Canvas.h"
 #include "ImageWriter.h"
+#include "Parallel.h"
 
 namespace assetgen {
 
@@ -66,42 +65,26 @@ Result<int> renderPictures(const PictureManifest& manifest, Staging& staging,
                b.entry->size.width * b.entry->size.height * b.outputs.size();
     });
 
-    std::atomic<size_t> next{0};
     std::atomic<int> files{0};
-    std::mutex errorsLock;
-    std::vector<std::string> errors;
-    auto worker = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            const Job& job = jobs[i];
-            SurfacePtr base;
-            if (job.entry->painter->layered() && job.outputs.size() > 1)
-                base = renderBase(*job.entry, job.outputs[0]);
-            for (const auto& out : job.outputs) {
-                auto path = staging.prepare(out.path);
-                Status st = path ? Status::success() : Status::failure(path.error());
-                if (st.ok()) {
-                    SurfacePtr picture = renderPicture(*job.entry, out, base.get());
-                    st = writeImage(picture.get(), path.value(), job.entry->matte);
-                }
-                if (!st.ok()) {
-                    std::lock_guard<std::mutex> lock(errorsLock);
-                    errors.push_back(st.error);
-                }
-                ++files;
+    const Status st = runInParallel(jobs.size(), options.jobs, [&](size_t i) {
+        const Job& job = jobs[i];
+        SurfacePtr base;
+        if (job.entry->painter->layered() && job.outputs.size() > 1)
+            base = renderBase(*job.entry, job.outputs[0]);
+        std::string errors;
+        for (const auto& out : job.outputs) {
+            auto path = staging.prepare(out.path);
+            Status one = path ? Status::success() : Status::failure(path.error());
+            if (one.ok()) {
+                SurfacePtr picture = renderPicture(*job.entry, out, base.get());
+                one = writeImage(picture.get(), path.value(), job.entry->matte);
             }
+            if (!one.ok()) errors += (errors.empty() ? "" : "\n") + one.error;
+            ++files;
         }
-    };
-    const int threads = std::max(1, std::min<int>(options.jobs, static_cast<int>(jobs.size())));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
-
-    if (!errors.empty()) {
-        std::string all;
-        for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
-        return Result<int>::failure(all);
-    }
+        return errors.empty() ? Status::success() : Status::failure(errors);
+    });
+    if (!st.ok()) return Result<int>::failure(st.error);
     return files.load();
 }
 

@@ -20,27 +20,11 @@ struct DecorStone {
     bool black;
 };
 
-// Writes an opaque colour per pixel from f(x, y).
-void perPixel(cairo_surface_t* s, const std::function<Color(int, int)>& f) {
-    cairo_surface_flush(s);
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Color c = f(x, y);
-            auto ch = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * 255); };
-            *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) =
-                0xff000000u | ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
-        }
-    cairo_surface_mark_dirty(s);
-}
-
 }  // namespace
 
 void paintPaper(cairo_surface_t* target, const Color& top, const Color& bottom, unsigned seed) {
     const int H = cairo_image_surface_get_height(target);
-    perPixel(target, [&](int x, int y) {
+    fillPerPixel(target, [&](int x, int y) {
         const double t = double(y) / H;
         const double blot = fractalNoise(x * 0.006, y * 0.006, 4, seed);
         const double fibre =
@@ -62,7 +46,7 @@ struct BackgroundRecipe final : Painter {
     std::vector<BranchStyle> branches;
 
     void sky(cairo_t* cr, int W, int H) const {
-        perPixel(cairo_get_target(cr), [&](int x, int y) {
+        fillPerPixel(cairo_get_target(cr), [&](int x, int y) {
             const double t = double(y) / H;
             Color c = top.mix(bottom, t);
             if (clouds > 0) {
@@ -120,7 +104,7 @@ struct BackgroundRecipe final : Painter {
 
     void texture(cairo_t* cr, int W, int H) const {
         if (scene == "cloth") {
-            perPixel(cairo_get_target(cr), [&](int x, int y) {
+            fillPerPixel(cairo_get_target(cr), [&](int x, int y) {
                 const double t = double(y) / H;
                 const double warp = valueNoise(x * 0.7, y * 0.04, seed);
                 const double weft = valueNoise(x * 0.04, y * 0.7, seed + 1);
@@ -132,7 +116,7 @@ struct BackgroundRecipe final : Painter {
             paintPaper(cairo_get_target(cr), top, bottom, seed);
         } else {  // wood planks, grain running across
             const double plank = H / 9.0;
-            perPixel(cairo_get_target(cr), [&](int x, int y) {
+            fillPerPixel(cairo_get_target(cr), [&](int x, int y) {
                 const int p = int(y / plank);
                 const double warp = fractalNoise(x * 0.002, y * 0.01 + p * 3, 3, seed + p) * 40;
                 const double ring = std::pow(0.5 + 0.5 * std::sin((y + warp) * 0.35 + p), 5);

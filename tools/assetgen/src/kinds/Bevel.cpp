@@ -7,6 +7,15 @@
 
 namespace assetgen {
 
+Bevel woodBevel() {
+    Bevel b;
+    b.top = Color::rgb(196, 140, 80);
+    b.bottom = Color::rgb(142, 92, 46);
+    b.border = Color::rgb(88, 52, 22);
+    b.lip = Color::rgb(70, 40, 16);
+    return b;
+}
+
 Bevel readBevel(Fields& f, const Bevel& base) {
     Bevel b = base;
     b.top = f.color("face_top", b.top);

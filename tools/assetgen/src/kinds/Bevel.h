@@ -21,6 +21,9 @@ struct Bevel {
     double gloss = 0.28;
 };
 
+// The default look: light wood with a dark walnut edge.
+Bevel woodBevel();
+
 // Reads face_top, face_bottom, border, lip, radius, lip_height, border_width,
 // shape (rounded or circle), shadow and gloss on top of `base`.
 Bevel readBevel(Fields& f, const Bevel& base);

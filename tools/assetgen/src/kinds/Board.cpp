@@ -20,30 +20,20 @@ struct BoardRecipe final : Painter {
     unsigned seed = 7;
 
     void paintWood(cairo_surface_t* s) const {
-        cairo_surface_flush(s);
-        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                // Grain runs top to bottom: stripes vary with x, bent a little by noise.
-                const double warp = fractalNoise(x * 0.006, y * 0.0025, 3, seed) * 46;
-                const double freq = 0.16 + 0.12 * fractalNoise(x * 0.01, 0.5, 2, seed + 9);
-                const double rings = 0.5 + 0.5 * std::sin((x + warp) * freq);
-                const double ring =
-                    std::pow(rings, 8) * (0.6 + 0.8 * valueNoise(x * 0.05, y * 0.01, seed + 13));
-                const double fibre = valueNoise(x * 0.9, y * 0.018, seed + 3);
-                const double broad = fractalNoise(x * 0.004, y * 0.004, 3, seed + 11);
-                const double t =
-                    std::clamp(0.18 + 0.30 * ring + 0.16 * fibre + 0.42 * (broad - 0.5) +
-                                   0.10 * fractalNoise(x * 0.05, y * 0.004, 2, seed + 5),
-                               0.0, 1.0);
-                const Color c = woodLight.mix(woodDark, t);
-                auto* px = reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
-                *px = 0xff000000u | (static_cast<uint32_t>(c.r * 255) << 16) |
-                      (static_cast<uint32_t>(c.g * 255) << 8) | static_cast<uint32_t>(c.b * 255);
-            }
-        cairo_surface_mark_dirty(s);
+        fillPerPixel(s, [&](int x, int y) {
+            // Grain runs top to bottom: stripes vary with x, bent a little by noise.
+            const double warp = fractalNoise(x * 0.006, y * 0.0025, 3, seed) * 46;
+            const double freq = 0.16 + 0.12 * fractalNoise(x * 0.01, 0.5, 2, seed + 9);
+            const double rings = 0.5 + 0.5 * std::sin((x + warp) * freq);
+            const double ring =
+                std::pow(rings, 8) * (0.6 + 0.8 * valueNoise(x * 0.05, y * 0.01, seed + 13));
+            const double fibre = valueNoise(x * 0.9, y * 0.018, seed + 3);
+            const double broad = fractalNoise(x * 0.004, y * 0.004, 3, seed + 11);
+            const double t = std::clamp(0.18 + 0.30 * ring + 0.16 * fibre + 0.42 * (broad - 0.5) +
+                                            0.10 * fractalNoise(x * 0.05, y * 0.004, 2, seed + 5),
+                                        0.0, 1.0);
+            return woodLight.mix(woodDark, t);
+        });
     }
 
     void paint(cairo_t* cr, const Size& size, const PaintRequest&) const override {

@@ -62,11 +62,7 @@ std::unique_ptr<Painter> parseIcon(Fields& f, const Size&) {
     r->disc = f.color("disc", Color::rgb(0, 0, 0, 0.35));
     r->outline = f.color("outline", Color::rgb(0, 0, 0, 0));
     r->outlineWidth = f.number("outline_width", r->outline.a > 0 ? 2 : 0, 0, 20);
-    Bevel base;
-    base.top = Color::rgb(176, 124, 70);
-    base.bottom = Color::rgb(122, 78, 38);
-    base.border = Color::rgb(78, 46, 20);
-    base.lip = Color::rgb(62, 36, 14);
+    Bevel base = woodBevel();
     base.circle = true;
     r->bevel = readBevel(f, base);
     return r;

@@ -97,15 +97,6 @@ struct CheckRecipe final : Painter {
     }
 };
 
-Bevel woodBevel() {
-    Bevel b;
-    b.top = Color::rgb(196, 140, 80);
-    b.bottom = Color::rgb(142, 92, 46);
-    b.border = Color::rgb(88, 52, 22);
-    b.lip = Color::rgb(70, 40, 16);
-    return b;
-}
-
 }  // namespace
 
 std::unique_ptr<Painter> parseBar(Fields& f, const Size&) {

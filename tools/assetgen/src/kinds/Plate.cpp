@@ -117,20 +117,14 @@ struct PlateRecipe final : LayeredPainter {
         cairo_set_operator(s, CAIRO_OPERATOR_OVER);
         // Wear: knock random specks out of the ink.
         cairo_surface_t* surf = stamp.surface.get();
-        cairo_surface_flush(surf);
-        const int stride = cairo_image_surface_get_stride(surf);
-        unsigned char* data = cairo_image_surface_get_data(surf);
-        for (int y = 0; y < int(H); ++y)
-            for (int x = 0; x < int(W); ++x) {
-                const double n = fractalNoise(x * 0.09, y * 0.09, 3, seed);
-                const double k = std::clamp((n - 0.27) / 0.07, 0.0, 1.0);
-                auto* px = reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
-                uint32_t out = 0;
-                for (int c = 0; c < 4; ++c)
-                    out |= static_cast<uint32_t>(((*px >> (c * 8)) & 0xff) * k) << (c * 8);
-                *px = out;
-            }
-        cairo_surface_mark_dirty(surf);
+        forEachPixel(surf, [&](uint32_t& px, int x, int y) {
+            const double n = fractalNoise(x * 0.09, y * 0.09, 3, seed);
+            const double k = std::clamp((n - 0.27) / 0.07, 0.0, 1.0);
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c)
+                out |= static_cast<uint32_t>(((px >> (c * 8)) & 0xff) * k) << (c * 8);
+            px = out;
+        });
         cairo_set_source_surface(cr, surf, 0, 0);
         cairo_paint_with_alpha(cr, 0.95);
         textBox = {0, 0, 0, 0};  // words are already cut

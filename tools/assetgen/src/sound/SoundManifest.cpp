@@ -61,22 +61,10 @@ Result<SoundManifest> parseSoundManifest(const std::string& jsonText,
         return R::failure(sourceName + ": expected an object with a \"sounds\" list");
     Problems problems;
     const Palette none;
-    const nlohmann::json styles = root.value("styles", nlohmann::json::object());
-    for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "sounds" && it.key() != "styles" && it.key() != "comment")
-            problems.add(sourceName + ": unknown top-level field '" + it.key() + "'");
     SoundManifest manifest;
     std::set<std::string> paths;
-    const auto& list = root["sounds"];
-    for (size_t i = 0; i < list.size(); ++i) {
-        std::string context = sourceName + ": sounds[" + std::to_string(i) + "]";
-        if (!list[i].is_object()) {
-            problems.add(context + ": expected an object");
-            continue;
-        }
-        if (list[i].contains("file") && list[i]["file"].is_string())
-            context += " (" + list[i]["file"].get<std::string>() + ")";
-        Fields f(withStyles(list[i], styles, problems, context), none, problems, context);
+    for (auto& [context, merged] : manifestEntries(root, "sounds", {}, sourceName, problems)) {
+        Fields f(merged, none, problems, context);
         SoundEntry e;
         e.file = f.requiredString("file");
         e.folder = f.requiredString("folder");

@@ -3,10 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <atomic>
 #include <cstring>
-#include <mutex>
-#include <thread>
+
+#include "../Parallel.h"
 
 extern char** environ;
 
@@ -29,45 +28,25 @@ Status runProgram(const std::string& program, const std::vector<std::string>& ar
 
 Result<int> renderSounds(const SoundManifest& manifest, Staging& staging,
                          const SoundOptions& options) {
-    std::atomic<size_t> next{0};
-    std::mutex lock;
-    std::vector<std::string> errors;
-    auto worker = [&] {
-        for (size_t i = next++; i < manifest.sounds.size(); i = next++) {
-            const SoundEntry& e = manifest.sounds[i];
-            auto target = staging.prepare(e.outputPath());
-            Status st = target ? Status::success() : Status::failure(target.error());
-            if (st.ok()) {
-                const Pcm pcm = synthesise(e);
-                if (!e.mp3()) {
-                    st = writeWav(pcm, target.value());
-                } else {
-                    const auto wav = target.value().string() + ".source.wav";
-                    st = writeWav(pcm, wav);
-                    if (st.ok())
-                        st = runProgram(options.lame,
-                                        {"--quiet", "-m", "m", "-b", std::to_string(e.bitrate),
-                                         "-q", "2", wav, target.value().string()});
-                    std::error_code ec;
-                    std::filesystem::remove(wav, ec);
-                }
-            }
-            if (!st.ok()) {
-                std::lock_guard<std::mutex> g(lock);
-                errors.push_back(e.file + ": " + st.error);
-            }
+    const Status st = runInParallel(manifest.sounds.size(), options.jobs, [&](size_t i) {
+        const SoundEntry& e = manifest.sounds[i];
+        auto target = staging.prepare(e.outputPath());
+        if (!target) return Status::failure(e.file + ": " + target.error());
+        const Pcm pcm = synthesise(e);
+        if (!e.mp3()) {
+            const Status wrote = writeWav(pcm, target.value());
+            return wrote.ok() ? wrote : Status::failure(e.file + ": " + wrote.error);
         }
-    };
-    std::vector<std::thread> pool;
-    const int threads = std::max(1, std::min<int>(options.jobs, int(manifest.sounds.size())));
-    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
-    if (!errors.empty()) {
-        std::string all;
-        for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
-        return Result<int>::failure(all);
-    }
+        const auto wav = target.value().string() + ".source.wav";
+        Status done = writeWav(pcm, wav);
+        if (done.ok())
+            done = runProgram(options.lame, {"--quiet", "-m", "m", "-b", std::to_string(e.bitrate),
+                                             "-q", "2", wav, target.value().string()});
+        std::error_code ec;
+        std::filesystem::remove(wav, ec);
+        return done.ok() ? done : Status::failure(e.file + ": " + done.error);
+    });
+    if (!st.ok()) return Result<int>::failure(st.error);
     return static_cast<int>(manifest.sounds.size());
 }
 
