@@ -20,7 +20,8 @@ std::string shellUsage() {
            "  --screenshot FILE  write the first settled frame as PNG and exit\n"
            "  --script FILE      run a script of input and queries, then exit\n"
            "  --intent TEXT      start as if opened from a link\n"
-           "  --window WxH       initial window size in pixels\n";
+           "  --window WxH       initial window size in pixels\n"
+           "  --demo             the engine's demonstration screen instead of the game\n";
 }
 
 ParseResult parseShellOptions(const std::vector<std::string>& args) {

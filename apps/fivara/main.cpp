@@ -6,7 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include <algorithm>
+
 #include "DemoApp.h"
+#include "app/FivaraAppDelegate.h"
 #include "ScriptDriver.h"
 #include "ShellOptions.h"
 #include "bridge/PlatformBridge.h"
@@ -60,7 +63,11 @@ int main(int argc, char** argv) {
 
     bridge::configureDesktop({options.intent, options.locale});
 
-    fivara::DemoApp delegate;
+    // The engine's demonstration screen stays available for trying the engine alone.
+    const bool demo = std::find(options.extra.begin(), options.extra.end(), "--demo") != options.extra.end();
+    fivara::DemoApp demoDelegate;
+    FivaraAppDelegate gameDelegate;
+    engine::AppDelegate& delegate = demo ? static_cast<engine::AppDelegate&>(demoDelegate) : gameDelegate;
     engine::ApplicationOptions appOptions;
     appOptions.headless = headless;
     appOptions.title = "Fivara Gobang";

@@ -113,7 +113,7 @@ TEST(ShellBinary, HeadlessScriptAndScreenshotRunEndToEnd) {
     fs::create_directories(dir);
     const std::string script = (dir / "s.txt").string();
     std::ofstream(script) << "tap 360 674\ndump\nshot " << (dir / "a.png").string() << "\n";
-    const std::string base = std::string(FIVARA_BINARY) + " --headless --data-dir " + dir.string();
+    const std::string base = std::string(FIVARA_BINARY) + " --demo --headless --data-dir " + dir.string();
     FILE* p = popen((base + " --script " + script + " 2>/dev/null").c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string output;

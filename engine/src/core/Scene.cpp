@@ -30,14 +30,18 @@ RefPtr<LayerColor> LayerColor::create(const Color4B& color, float width, float h
     return layer;
 }
 
-LayerColor::LayerColor(const Color4B& color) {
-    setColor({color.r, color.g, color.b});
-    setOpacity(color.a);
+LayerColor::LayerColor(const Color4B& color) : fill_(color) {}
+
+void LayerColor::setColor(const Color3B& color) {
+    Layer::setColor(color);
+    fill_ = {color.r, color.g, color.b, fill_.a};
 }
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
-    if (opacity <= 0) return;
-    renderer.fillRect(Rect(0, 0, size_.width, size_.height), transform, modulation(color_, opacity));
+    const float alpha = opacity * static_cast<float>(fill_.a) / 255.0f;
+    if (alpha <= 0) return;
+    renderer.fillRect(Rect(0, 0, size_.width, size_.height), transform,
+                      modulation({fill_.r, fill_.g, fill_.b}, alpha));
 }
 
 }  // namespace engine

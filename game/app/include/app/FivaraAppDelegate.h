@@ -1,0 +1,11 @@
+#pragma once
+// The game's answers to the host's launch, background and foreground calls.
+
+#include "engine/Application.h"
+
+class FivaraAppDelegate : public engine::AppDelegate {
+public:
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};

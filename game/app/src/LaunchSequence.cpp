@@ -1,0 +1,87 @@
+#include "app/LaunchSequence.h"
+
+#include "app/CStartScene.h"
+#include "bridge/PlatformBridge.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "match/SaveFileManager.h"
+#include "ranking/CGameBaseInfo.h"
+#include "text/LanguageCode.h"
+#include "text/TextTables.h"
+
+namespace app {
+
+namespace {
+std::function<void(const std::string&)>& hookObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
+constexpr int kFirstLaunchCoins = 300;
+}  // namespace
+
+std::vector<std::string> searchPathsFor(const std::string& lang) {
+    // The folders of the maker's other titles have no place here: this game
+    // reads nothing from them.
+    return {"res-fivaraOnline-skin2/pub", "res-fivaraOnline-skin2/" + lang, "res-fivaraOnline-skin2/zh",
+            "res-fivara-skin4/pub",       "res-fivara-skin4/" + lang,       "res-fivara-skin4/zh",
+            "PublicRes/" + lang,          "PublicRes/pub",                  "PublicRes/zh"};
+}
+
+RankingEndpoint rankingEndpoint() {
+    // Endpoints are settings: the online parameters may name another server.
+    std::string host = tavrin::common::getOnlineConfigParams("ranking_host");
+    if (host.empty()) host = engine::UserDefault::getInstance()->getStringForKey("ranking_host", "127.0.0.1");
+    return {host, 6600, 22};
+}
+
+std::vector<LaunchHook> launchHooks() {
+    return {
+        {"initApp", [] { tavrin::common::initApp(); }},
+        {"giveGold",
+         [] {
+             auto* store = engine::UserDefault::getInstance();
+             if (store->getBoolForKey("giveGold", false)) return;
+             ns_common::MyUserHelper::getInstance()->addCoins(kFirstLaunchCoins);
+             store->setBoolForKey("giveGold", true);
+             store->flush();
+         }},
+        {"texts",
+         [] {
+             initCommonShareText();
+             initRuleText();
+         }},
+        {"ranking",
+         [] {
+             const RankingEndpoint e = rankingEndpoint();
+             CGameBaseInfo::Start(e.host, e.port, e.gameNumber);
+         }},
+        {"onlineParams", [] { ns_common::QynCommonParamGet(); }},
+        {"settings", [] { SaveFileManager::getInstance()->getValueFromXmlOFile(); }},
+    };
+}
+
+void setLaunchHookObserver(std::function<void(const std::string&)> observer) {
+    hookObserver() = std::move(observer);
+}
+
+bool runLaunchSequence() {
+    setLocaleSource([] { return tavrin::common::getSystemLanguage(); });
+    const std::string lang = getResourceFolderCode();
+    engine::FileUtils::getInstance()->setSearchPaths(searchPathsFor(lang));
+    for (const LaunchHook& hook : launchHooks()) {
+        if (hookObserver()) hookObserver()(hook.name);
+        hook.run();
+    }
+    auto* director = engine::Director::getInstance();
+    // Tall screens are filled; wider ones show the whole area with borders.
+    director->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::ByAspect);
+    director->setAspectThreshold(1.5f);
+    director->setAnimationInterval(1.0 / 60);
+    director->runWithScene(CStartScene::create());
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,127 @@
+// The settings table, the changed marks and the puzzle progress.
+
+#include <cstring>
+
+#include "board/GameGlobals.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "match/MatchGlobals.h"
+#include "match/SaveFileManager.h"
+#include "sound/SoundManager.h"
+
+namespace {
+constexpr const char* kPuzzleFile = "challenge.dat";
+
+SaveFileManager*& instanceSlot() {
+    static SaveFileManager* instance = nullptr;
+    return instance;
+}
+
+std::string writable(const std::string& name) {
+    return engine::FileUtils::getInstance()->getWritablePath() + name;
+}
+}  // namespace
+
+SaveFileManager* SaveFileManager::getInstance() {
+    SaveFileManager*& slot = instanceSlot();
+    if (!slot) slot = new SaveFileManager();  // never destroyed
+    return slot;
+}
+
+void SaveFileManager::resetForTesting() {
+    delete instanceSlot();
+    instanceSlot() = nullptr;
+}
+
+SaveFileManager::SaveFileManager() = default;
+
+void SaveFileManager::saveValueToXML() {
+    auto* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey("fivara_type", g_fallModel);
+    store->setBoolForKey("FallModeNotice", g_bFallModeNotice);
+    store->setIntegerForKey("AiLevel", g_nLevel);
+    store->setIntegerForKey("LevelPoints", g_levelPoints);
+    store->setBoolForKey("operordinay", g_bOperater1);
+    store->setBoolForKey("operPlayers", g_bOperater2);
+    store->setBoolForKey("opercanju", g_bOperater3);
+    store->setBoolForKey("bhandcut", g_bHandCut);
+    store->setIntegerForKey("fisrtGamePlay", 1);
+    store->setIntegerForKey("fisertPlayer", g_nFirstPlayer);
+    SoundManager::getInstance()->flushValueToXml();
+    store->flush();
+}
+
+void SaveFileManager::getValueFromXmlOFile() {
+    auto* store = engine::UserDefault::getInstance();
+    g_fallModel = store->getIntegerForKey("fivara_type", 0);
+    g_bFallModeNotice = store->getBoolForKey("FallModeNotice", false);
+    g_nLevel = store->getIntegerForKey("AiLevel", 0);
+    if (g_nLevel == 0) g_nLevel = 1;
+    // A damaged store must not leave an impossible level behind.
+    if (g_nLevel < 1 || g_nLevel > 7) g_nLevel = 1;
+    g_levelPoints = store->getIntegerForKey("LevelPoints", 0);
+    g_bOperater1 = store->getBoolForKey("operordinay", false);
+    g_bOperater2 = store->getBoolForKey("operPlayers", false);
+    g_bOperater3 = store->getBoolForKey("opercanju", false);
+    g_bHandCut = store->getBoolForKey("bhandcut", false);
+    getPlayedInfoFromDataFile();
+    if (store->getIntegerForKey("fisrtGamePlay", 0) != 0) {
+        g_nFirstPlayer = store->getIntegerForKey("fisertPlayer", 0) != 0 ? 1 : 0;
+    } else {
+        g_nFirstPlayer = 1;
+        store->setIntegerForKey("fisrtGamePlay", 1);
+        store->flush();
+    }
+}
+
+bool SaveFileManager::isOperator() const {
+    switch (g_nPlayModel) {
+        case 0: return g_bOperater1;
+        case 1: return g_bOperater2;
+        case 2: return g_bOperater3;
+        default: return false;
+    }
+}
+
+void SaveFileManager::setOperator(bool changed) {
+    switch (g_nPlayModel) {
+        case 0: g_bOperater1 = changed; break;
+        case 1: g_bOperater2 = changed; break;
+        case 2: g_bOperater3 = changed; break;
+        default: break;
+    }
+}
+
+void SaveFileManager::getPlayedInfoFromDataFile() {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string path = writable(kPuzzleFile);
+    if (auto bytes = files->getDataFromFile(path)) {
+        if (bytes->size() == kPuzzleFileBytes) {
+            std::memcpy(progress_.data(), bytes->data(), kPuzzleFileBytes);
+            return;
+        }
+        // A damaged file is kept aside, not silently overwritten.
+        engine::logError(std::string(kPuzzleFile) + " has " + std::to_string(bytes->size()) +
+                         " bytes instead of 2020; kept as " + kPuzzleFile + ".bad");
+        files->renameFile(path, path + ".bad");
+    }
+    progress_ = {};
+    for (int m = 0; m < kPuzzleModels; ++m) progress_[m].model = m;
+    writePuzzleProgress();
+}
+
+void SaveFileManager::saveInfoToDataFile(int result) {
+    const int model = current_.model, number = current_.small;
+    if (model < 0 || model >= kPuzzleModels || number < 0 || number >= 100) return;
+    int32_t& status = progress_[model].status[number];
+    if (status != 1) status = result == 1 ? 1 : 2;
+    writePuzzleProgress();
+}
+
+void SaveFileManager::writePuzzleProgress() const {
+    if (!engine::FileUtils::getInstance()->writeFileAtomically(writable(kPuzzleFile), progress_.data(),
+                                                               kPuzzleFileBytes)) {
+        engine::logError(std::string("cannot write ") + kPuzzleFile);
+    }
+}
