@@ -36,7 +36,7 @@ Scene* runningScene() { return Director::getInstance()->getRunningScene(); }
 RefPtr<Node> makeBox(const Size& size, uint8_t opacity) {
     if (TextureCache::getInstance()->hasImage("common/toast.png")) {
         auto box = ui::Picture::create("common/toast.png");
-        box->setCapInsets(Rect(24, 24, 16, 16));
+        box->setCapInsets(Rect(56, 50, 448, 10));  // round ends of radius 55 keep their shape
         box->setContentSize(size);
         box->setOpacity(opacity);
         return box;
@@ -274,13 +274,11 @@ void showExitGame() {
     scene->addChild(prompt, kExitDepth);
 }
 
-std::string showGuideView(const std::string& folder, const std::string& extension, int depth,
-                          std::function<void()> onFinished) {
-    Scene* scene = runningScene();
+RefPtr<Node> createGuideView(const std::string& folder, const std::string& extension,
+                             std::function<void()> onFinished) {
     auto guide = makeRef<GuideViewLayer>(folder, extension, std::move(onFinished));
     guide->init();
-    if (scene) scene->addChild(guide, depth);
-    return GuideViewLayer::kName;
+    return guide;
 }
 
 }  // namespace tavrin::common

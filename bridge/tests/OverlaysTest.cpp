@@ -76,7 +76,7 @@ TEST_F(Overlays, GuideViewTurnsPagesOnTapsAndFinishesOncePastTheLast) {
     }
     engine::FileUtils::getInstance()->addSearchPath(dir.string(), true);
     int finished = 0;
-    tavrin::common::showGuideView("slides", "jpg", 9999, [&] { ++finished; });
+    scene()->addChild(tavrin::common::createGuideView("slides", "jpg", [&] { ++finished; }), 9999);
     app->frame(1.0f / 60);
     for (int tap = 0; tap < 3; ++tap) {
         EXPECT_EQ(finished, 0) << tap;
@@ -87,7 +87,7 @@ TEST_F(Overlays, GuideViewTurnsPagesOnTapsAndFinishesOncePastTheLast) {
     EXPECT_EQ(finished, 1);
 
     int emptyFinished = 0;
-    tavrin::common::showGuideView("no-such-folder", "jpg", 9999, [&] { ++emptyFinished; });
+    scene()->addChild(tavrin::common::createGuideView("no-such-folder", "jpg", [&] { ++emptyFinished; }));
     app->runFor(0.1);
     EXPECT_EQ(emptyFinished, 1);
 }

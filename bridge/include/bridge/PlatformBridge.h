@@ -20,6 +20,8 @@
 #include <map>
 #include <string>
 
+#include "engine/Node.h"
+
 namespace bridge {
 
 // Set by the desktop shell before the game launches.
@@ -73,11 +75,12 @@ void shareText(const std::string& text, std::function<void(bool shared)> done);
 void shareScreenshot(const std::string& picturePath, const std::string& text,
                      std::function<void(bool shared)> done);
 
-// A full-screen slide show of folder/1.ext, folder/2.ext, ... added to the
-// running scene at the given depth; onFinished runs once after the last
-// page has been passed. Returns the slide show's node name.
-std::string showGuideView(const std::string& folder, const std::string& extension, int depth,
-                          std::function<void()> onFinished);
+// The maker's guide view: a full-screen slide show of folder/1.ext,
+// folder/2.ext, ... for the caller to add where it likes (named "GuideView");
+// a tap turns the page, and onFinished runs once after the last page has
+// been passed (at once, on the next frame, when there are no pages).
+engine::RefPtr<engine::Node> createGuideView(const std::string& folder, const std::string& extension,
+                                             std::function<void()> onFinished);
 
 }  // namespace tavrin::common
 
