@@ -34,8 +34,6 @@ void SaveFileManager::resetForTesting() {
     instanceSlot() = nullptr;
 }
 
-SaveFileManager::SaveFileManager() = default;
-
 void SaveFileManager::saveValueToXML() {
     auto* store = engine::UserDefault::getInstance();
     store->setIntegerForKey("fivara_type", g_fallModel);

@@ -3,11 +3,21 @@
 // the unfinished match of each mode, the changed marks, the settings, the
 // puzzle progress ("challenge.dat") and the records ("herorank.dat").
 //
-// Main thread only (the match save has a writer thread of its own).
+// Main thread only. The match save file has a writer thread of its own
+// (MatchFile.h), which never calls back into this class.
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+
+class MatchFile;
+class PlayUI;
+struct _st_play_info;
+namespace engine {
+class Node;
+}
 
 // One puzzle collection record of "challenge.dat": its number and the status
 // of each puzzle (0 never played, 1 solved, 2 played but not solved).
@@ -33,13 +43,59 @@ struct _st_hero_rank {
 static_assert(sizeof(_st_hero_rank) == 12);
 
 class SaveFileManager {
-public:
+  public:
     static constexpr int kPuzzleModels = 5;
     static constexpr int kRankRecords = 12;
     static constexpr size_t kPuzzleFileBytes = kPuzzleModels * sizeof(_st_model_big_small);  // 2020
-    static constexpr size_t kRankFileBytes = kRankRecords * sizeof(_st_hero_rank);            // 144
+    static constexpr size_t kRankFileBytes = kRankRecords * sizeof(_st_hero_rank);           // 144
 
     static SaveFileManager* getInstance();
+
+    // Match saves. The file is chosen by the play model g_nPlayModel:
+    // 0 "curChessInfo.dat", 1 "curPlayersData.dat", otherwise the puzzle
+    // model name + "_info.dat", all in the writable directory.
+
+    // Saves the running match: only while the running scene is the match
+    // scene, from its screen; otherwise nothing.
+    void saveChessDataFile();
+    // Saves the given screen's match (a screen that is closing is no longer
+    // the running one).
+    void saveChessDataFile(const PlayUI& screen);
+    // Restores this mode's save into the screen; false when there is no save
+    // file. A bad file is not applied (see loadMatchSnapshot).
+    bool readChessDataFile(PlayUI* screen);
+
+    // The screen-free halves of the two above. Saving hands the snapshot to
+    // this mode's file (written in the background) and clears g_bNewGame.
+    void saveMatchSnapshot(const std::string& modelName, const _st_play_info& info);
+    enum class MatchLoad {
+        Missing,   // no save file
+        Applied,   // info holds the save
+        Rejected,  // a bad file: info is empty, the file is kept as "<name>.bad", one line logged
+    };
+    MatchLoad loadMatchSnapshot(const std::string& modelName, _st_play_info& info);
+    // Releases the open match file, then deletes this mode's save file. The
+    // model name counts only in a puzzle.
+    void removeChessDataFile(const std::string& modelName);
+    // Releases the open match file: what is pending is written first.
+    void deleteFileFD();
+
+    // The full path of this mode's save file, and its name alone.
+    std::string getDataFileSrc(const std::string& modelName) const;
+    std::string getDataFileSrc_v2(const std::string& modelName) const;
+    std::string getCurDataInfoFile() const;
+    std::string getPlayersDataFile() const;
+    // Whether the file can be opened for reading.
+    bool isFileExist(const std::string& path) const;
+    bool isChessDataFileExist(const std::string& modelName) const;
+
+    // The next puzzle file of the current collection, "" when there is none.
+    // The puzzle collections answer through the hook; without one there is
+    // no next puzzle.
+    using NextPuzzleFileHook =
+        std::function<std::string(engine::Node* layer, const _st_int_model_big_small& identity)>;
+    std::string getNextFileFromCurData(engine::Node* layer);
+    static void setNextPuzzleFileHook(NextPuzzleFileHook hook);
 
     // Settings: every key of the settings table from its variable, then the
     // sound settings, then the store is flushed.
@@ -63,13 +119,17 @@ public:
     bool isOperator() const;
     void setOperator(bool changed);
 
-    // Tests: forget what was loaded, as a new process would.
+    // Tests: forget what was loaded, as a new process would (the open match
+    // file is released first, so what is pending is written).
     static void resetForTesting();
 
-private:
+  private:
     SaveFileManager();
+    ~SaveFileManager();
+    MatchFile& openMatchFile(const std::string& path);
     void writePuzzleProgress() const;
 
     std::array<_st_model_big_small, kPuzzleModels> progress_{};
     _st_int_model_big_small current_;
+    std::unique_ptr<MatchFile> matchFile_;  // the file of the last save read or written
 };

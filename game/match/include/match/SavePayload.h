@@ -1,0 +1,24 @@
+#pragma once
+// The payload of a match save file (2845 bytes):
+//
+//   offset  size  content
+//        0     5  version text "01.0" and a zero byte
+//        5     3  zero
+//        8  2837  the first 2837 bytes of the snapshot (PlayInfoCodec.h)
+//
+// Pure functions; any thread.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "match/PlayInfo.h"
+
+constexpr std::size_t kMatchPayloadBytes = 2845;
+
+std::vector<unsigned char> buildMatchPayload(const _st_play_info& info);
+// False (with the reason, info untouched) unless the payload is exactly
+// 2845 bytes holding a snapshot that decodes.
+bool parseMatchPayload(std::span<const unsigned char> payload, _st_play_info& info,
+                       std::string& why);

@@ -1,0 +1,29 @@
+#include "match/SavePayload.h"
+
+#include <algorithm>
+
+#include "match/PlayInfoCodec.h"
+
+namespace {
+constexpr std::size_t kSnapshotOffset = 8;
+constexpr char kVersion[] = "01.0";
+static_assert(kSnapshotOffset + kPlayInfoStoredBytes == kMatchPayloadBytes);
+}  // namespace
+
+std::vector<unsigned char> buildMatchPayload(const _st_play_info& info) {
+    std::vector<unsigned char> payload(kMatchPayloadBytes, 0);
+    std::copy(kVersion, kVersion + sizeof kVersion, payload.begin());  // with its zero byte
+    const std::vector<unsigned char> snapshot = encodePlayInfo(info);
+    std::copy_n(snapshot.begin(), kPlayInfoStoredBytes, payload.begin() + kSnapshotOffset);
+    return payload;
+}
+
+bool parseMatchPayload(std::span<const unsigned char> payload, _st_play_info& info,
+                       std::string& why) {
+    if (payload.size() != kMatchPayloadBytes) {
+        why = "payload of " + std::to_string(payload.size()) + " bytes instead of " +
+              std::to_string(kMatchPayloadBytes);
+        return false;
+    }
+    return decodePlayInfo(payload.subspan(kSnapshotOffset), info, why);
+}
