@@ -21,6 +21,7 @@ std::string shellUsage() {
            "  --script FILE      run a script of input and queries, then exit\n"
            "  --intent TEXT      start as if opened from a link\n"
            "  --window WxH       initial window size in pixels\n"
+           "  --match MODE       straight into a new match: two, or computer:LEVEL (1 to 7)\n"
            "  --demo             the engine's demonstration screen instead of the game\n";
 }
 

@@ -10,6 +10,7 @@
 
 #include "DemoApp.h"
 #include "app/FivaraAppDelegate.h"
+#include "app/LaunchSequence.h"
 #include "ScriptDriver.h"
 #include "ShellOptions.h"
 #include "bridge/PlatformBridge.h"
@@ -62,6 +63,15 @@ int main(int argc, char** argv) {
     }
 
     bridge::configureDesktop({options.intent, options.locale});
+    if (auto match = std::find(options.extra.begin(), options.extra.end(), "--match");
+        match != options.extra.end()) {
+        const std::string spec = match + 1 != options.extra.end() ? *(match + 1) : "";
+        if (!app::isValidStartupMatch(spec)) {
+            std::cerr << "fivara: --match wants two or computer:LEVEL (LEVEL 1 to 7)\n";
+            return 2;
+        }
+        app::setStartupMatch(spec);
+    }
 
     // The engine's demonstration screen stays available for trying the engine alone.
     const bool demo = std::find(options.extra.begin(), options.extra.end(), "--demo") != options.extra.end();

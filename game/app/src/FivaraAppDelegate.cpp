@@ -4,6 +4,7 @@
 #include "app/LaunchSequence.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "match/SaveFileManager.h"
 
 namespace {
 CBaseScene* runningBaseScene() {
@@ -19,6 +20,13 @@ void FivaraAppDelegate::applicationDidEnterBackground() {
     audio->pauseBackgroundMusic();
     audio->pauseAllEffects();
     if (CBaseScene* scene = runningBaseScene()) scene->EnterBackGround();
+}
+
+void FivaraAppDelegate::applicationWillTerminate() {
+    if (CBaseScene* scene = runningBaseScene()) scene->EnterBackGround();
+    auto* saves = SaveFileManager::getInstance();
+    saves->saveValueToXML();
+    saves->deleteFileFD();  // what the match writer still holds goes to the disk now
 }
 
 void FivaraAppDelegate::applicationWillEnterForeground() {

@@ -6,12 +6,17 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "board/GameGlobals.h"
+#include "match/MatchGlobals.h"
+#include "match/PlayGobangScene.h"
 #include "match/SaveFileManager.h"
 #include "ranking/CGameBaseInfo.h"
 #include "text/LanguageCode.h"
 #include "text/TextTables.h"
 
 namespace app {
+
+bool isValidStartupMatch(const std::string& spec);
 
 namespace {
 std::function<void(const std::string&)>& hookObserver() {
@@ -20,6 +25,25 @@ std::function<void(const std::string&)>& hookObserver() {
 }
 
 constexpr int kFirstLaunchCoins = 300;
+
+std::string& startupMatchSpec() {
+    static std::string spec;
+    return spec;
+}
+
+void startupMatch() {
+    const std::string& spec = startupMatchSpec();
+    if (spec.empty() || !isValidStartupMatch(spec)) return;
+    g_bNewGame = true;
+    if (spec == "two") {
+        g_nPlayModel = 1;
+        newPlayGame(1, "");
+        return;
+    }
+    g_nPlayModel = 0;
+    g_nLevel = spec[9] - '0';
+    engine::Director::getInstance()->replaceScene(PlayGobangScene::createScene());
+}
 }  // namespace
 
 std::vector<std::string> searchPathsFor(const std::string& lang) {
@@ -81,7 +105,15 @@ bool runLaunchSequence() {
     director->setAspectThreshold(1.5f);
     director->setAnimationInterval(1.0 / 60);
     director->runWithScene(CStartScene::create());
+    startupMatch();
     return true;
 }
+
+bool isValidStartupMatch(const std::string& spec) {
+    if (spec == "two") return true;
+    return spec.size() == 10 && spec.rfind("computer:", 0) == 0 && spec[9] >= '1' && spec[9] <= '7';
+}
+
+void setStartupMatch(const std::string& spec) { startupMatchSpec() = spec; }
 
 }  // namespace app

@@ -8,4 +8,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Quitting keeps what going to the background keeps: the settings and
+    // an unfinished match, written before the process ends.
+    void applicationWillTerminate() override;
 };

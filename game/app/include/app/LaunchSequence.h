@@ -35,4 +35,11 @@ RankingEndpoint rankingEndpoint();
 // The whole launch sequence; returns true.
 bool runLaunchSequence();
 
+// Quick play (the desktop's --match): "two" for two players, "computer:L"
+// for the computer at level L (1 to 7). After the start scene comes up the
+// game goes straight into a new match of that mode, the way the hub and the
+// level choice would. An empty text starts normally.
+bool isValidStartupMatch(const std::string& spec);
+void setStartupMatch(const std::string& spec);
+
 }  // namespace app

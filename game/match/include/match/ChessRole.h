@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "board/BoardTypes.h"
 
@@ -59,10 +61,16 @@ public:
 
     PlayUI* getPlayUI() const { return m_pPlayUI; }
 
+    // Tests: runs on the think thread at the start of every think (to hold a
+    // think open while the test looks at the screen). Null: none.
+    static void setThinkStartHookForTesting(std::function<void()> hook);
+
 protected:
     void attach(PlayUI* screen) { m_pPlayUI = screen; }
 
 private:
+    struct ThinkTracker;
+
     int32_t m_nRoleKind = 1;
     PlayUI* m_pPlayUI = nullptr;
     int32_t m_nAILevel = 1;
@@ -73,6 +81,7 @@ private:
     bool m_bHintAI = false;
     int32_t m_nCurStep = 0;
     float m_fDuraTime = 0;
+    std::shared_ptr<ThinkTracker> m_pThink;  // shared with a running think thread
 };
 
 // Black's side.

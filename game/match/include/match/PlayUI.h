@@ -192,6 +192,7 @@ private:
     bool m_bSoundPanel = false;
     bool m_bFirstStatis = false;
     bool m_bTopEnabled = true;
+    int m_nBlinksLeft = 0;
     // Puzzle members.
     std::vector<st_col_row_node> m_numbers;
     bool m_bNumbersVisible = false;

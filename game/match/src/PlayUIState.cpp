@@ -1,0 +1,123 @@
+// The clock, the saved snapshot, names, and the state lines for scripts.
+
+#include <cstdio>
+
+#include "board/BoardString.h"
+#include "board/GameGlobals.h"
+#include "engine/StateProbe.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/TextAtlas.h"
+#include "match/PlayUI.h"
+#include "match/PuzzleGlobals.h"
+#include "match/SaveFileManager.h"
+
+using namespace engine;
+
+namespace {
+// "%d" from 10 up, "0%d" below.
+std::string twoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, value >= 10 ? "%d" : "0%d", value);
+    return text;
+}
+}  // namespace
+
+void PlayUI::setGameTime(float seconds) {
+    m_fTime += seconds;
+    const int whole = static_cast<int>(m_fTime);
+    if (auto* minutes = dynamic_cast<ui::TextAtlas*>(ui::Helper::seekWidgetByTag(m_pContainer, kMinutes))) {
+        minutes->setString(twoDigits(whole / 60));
+    }
+    if (auto* secs = dynamic_cast<ui::TextAtlas*>(ui::Helper::seekWidgetByTag(m_pContainer, kSeconds))) {
+        secs->setString(twoDigits(whole % 60));
+    }
+}
+
+std::string PlayUI::getStringTime(float seconds) const {
+    const int whole = static_cast<int>(seconds);
+    return twoDigits(whole / 60) + ":" + twoDigits(whole % 60);
+}
+
+void PlayUI::savePlayInfo() { SaveFileManager::getInstance()->saveChessDataFile(); }
+
+void PlayUI::getPlayInfo(_st_play_info& info) const {
+    info = _st_play_info{};
+    info.time = m_fTime;
+    info.numbersVisible = m_bNumbersVisible;
+    info.introduction = m_bIntroduction;
+    info.introduction2 = m_bIntroduction2;
+    info.gameOver = getGameOver();
+    info.result = getWin();
+    info.player = getPlayer();
+    for (int x = 0; x < kBoardSize; ++x) {
+        for (int y = 0; y < kBoardSize; ++y) info.cells[x * kBoardSize + y] = m_iPositionPiece[x][y];
+    }
+    m_pWhite->getRoleInfo(info.white);
+    m_pBlack->getRoleInfo(info.black);
+    const auto& stack = getRegretStack();
+    const size_t count = std::min<size_t>(stack.size(), _st_play_info::kMaxMoves);
+    const size_t first = stack.size() - count;  // the newest moves, oldest first
+    for (size_t i = 0; i < count; ++i) info.moves[i] = stack[first + i];
+}
+
+void PlayUI::setPlayInfo(const _st_play_info& info) {
+    m_fTime = info.time;
+    m_bNumbersVisible = info.numbersVisible;
+    m_bIntroduction = info.introduction;
+    m_bIntroduction2 = info.introduction2;
+    setGameOver(info.gameOver);
+    setWin(info.result);
+    setPlayer(info.player != 0 ? 1 : 0);
+    for (int x = 0; x < kBoardSize; ++x) {
+        for (int y = 0; y < kBoardSize; ++y) m_iPositionPiece[x][y] = info.cells[x * kBoardSize + y];
+    }
+    m_pWhite->setRoleInfo(info.white);
+    m_pBlack->setRoleInfo(info.black);
+    auto& stack = getRegretStack();
+    stack.clear();
+    for (const STC_REGRET& move : info.moves) {
+        if (move.colour == 0) break;
+        stack.push_back(move);
+    }
+}
+
+std::string PlayUI::getLevelName() const {
+    switch (g_nPlayModel) {
+        case 1: return "Level_renren";
+        case 0: return g_nLevel >= 1 && g_nLevel <= 7 ? "Level" + std::to_string(g_nLevel) : "";
+        case 2: return getCanjuModelName();
+        default: return "";
+    }
+}
+
+std::string PlayUI::getCanjuModelName() const {
+    if (m_strFile.empty()) return "";
+    const char* prefix = g_nHeroRank == 9 ? "primary_" : g_nHeroRank == 10 ? "middle_" : g_nHeroRank == 11 ? "high_" : "";
+    const size_t slash = m_strFile.find_last_of('/');
+    const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = m_strFile.find_last_of('.');
+    if (dot == std::string::npos || dot < begin) dot = m_strFile.size();
+    return prefix + m_strFile.substr(begin, dot - begin);
+}
+
+void PlayUI::registerState() {
+    registerStateProvider("match", [this] {
+        std::string board;
+        board.reserve(kBoardCells);
+        for (int x = 0; x < kBoardSize; ++x) {
+            for (int y = 0; y < kBoardSize; ++y) board += static_cast<char>('0' + m_iPositionPiece[x][y]);
+        }
+        char time[32];
+        std::snprintf(time, sizeof time, "%.2f", m_fTime);
+        return std::vector<std::string>{
+            "board " + board,
+            "player " + std::to_string(getPlayer()),
+            "gameover " + std::to_string(getGameOver() ? 1 : 0),
+            "result " + std::to_string(getWin()),
+            "moves " + std::to_string(getRegretStack().size()),
+            std::string("time ") + time,
+            "level " + std::to_string(g_nLevel),
+            "mode " + std::to_string(g_nPlayModel),
+        };
+    });
+}
