@@ -1,13 +1,14 @@
 #include "ai/AIHighLevel.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "AIHighLevelStages.h"
 
-#include "PatternGuard.h"
 #include "PatternMaps.h"
 #include "PatternState.h"
 #include "PatternTable.h"
+#include "ai/PatternGuard.h"
 
 namespace {
 
@@ -45,6 +46,15 @@ bool AIHighLevel(AIPoint& point, _player_param p, BoardView board) {
     point.x = static_cast<float>(wisex);
     point.y = static_cast<float>(wisey);
     return true;
+}
+
+void PatternRateBoard(BoardView board, float mark1[kBoardSize][kBoardSize],
+                      float mark2[kBoardSize][kBoardSize]) {
+    PatternThinkGuard guard;
+    if (!PatternTableReady()) PatternBuildTable();
+    PatternComputeMaps(board);
+    std::memcpy(mark1, Mark1, sizeof Mark1);
+    std::memcpy(mark2, Mark2, sizeof Mark2);
 }
 
 const char* PatternStageName(PatternStage s) {

@@ -13,28 +13,20 @@ namespace {
 enum class ChainEnd { Point, FollowUp };
 
 int endPoint(int x, int y) {
-    assert(EXIST[x][y] == Nought);
-    for (int r = kLevelOneBegin; r < kLevelOneEnd; ++r) {
-        if (RecordMatches(r, x, y) && RecordLine(r) != Onelineflag) {
-            Onelineflag = RecordLine(r);
-            PatternAnswer(x, y);
-            return 1;
-        }
-    }
-    return 0;
+    const int r = FirstRecordOffLine(kLevelOneBegin, kLevelOneEnd, x, y, Onelineflag);
+    if (r < 0) return 0;
+    Onelineflag = RecordLine(r);
+    PatternAnswer(x, y);
+    return 1;
 }
 
 int endFollowUp(int x, int y) {
-    assert(EXIST[x][y] == Nought);
-    for (int r = kMoveBegin; r < kMoveEnd; ++r) {
-        if (RecordMatches(r, x, y) && RecordLine(r) != Onelineflag) {
-            Onelineflag = RecordLine(r);
-            const PatternCell f = RecordStep(r, x, y, RecordValue(r, 0));
-            PatternAnswer(f.x, f.y);
-            return 1;
-        }
-    }
-    return 0;
+    const int r = FirstRecordOffLine(kMoveBegin, kMoveEnd, x, y, Onelineflag);
+    if (r < 0) return 0;
+    Onelineflag = RecordLine(r);
+    const PatternCell f = RecordFollowUp(r, x, y);
+    PatternAnswer(f.x, f.y);
+    return 1;
 }
 
 int moveStep(int x, int y, int movesLeft, ChainEnd end);
@@ -51,7 +43,7 @@ int moveStep(int x, int y, int movesLeft, ChainEnd end) {
     for (int r = kMoveBegin; r < kMoveEnd; ++r) {
         if (!RecordMatches(r, x, y) || RecordLine(r) == Onelineflag) continue;
         Onelineflag = RecordLine(r);
-        const PatternCell f = RecordStep(r, x, y, RecordValue(r, 0));
+        const PatternCell f = RecordFollowUp(r, x, y);
         if (nextStep(f.x, f.y, movesLeft - 1, end)) return 1;
     }
     return 0;

@@ -38,7 +38,7 @@ int expand(int x, int y, int line, Step middle, Step end) {
     ++Precount;
     for (int r = kMoveBegin; r < kMoveEnd; ++r) {
         if (!RecordMatches(r, x, y) || RecordLine(r) == line) continue;
-        const PatternCell f = RecordStep(r, x, y, RecordValue(r, 0));
+        const PatternCell f = RecordFollowUp(r, x, y);
         if (middle(f.x, f.y, RecordLine(r))) return 1;
     }
     return 0;
@@ -55,14 +55,9 @@ int Middle(int x, int y, int line) {
 }
 
 int End(int x, int y, int line) {
-    assert(EXIST[x][y] == Nought);
-    for (int r = kEndBegin; r < kLevelOneEnd; ++r) {
-        if (RecordMatches(r, x, y) && RecordLine(r) != line) {
-            PatternAnswer(x, y);
-            return 1;
-        }
-    }
-    return 0;
+    if (FirstRecordOffLine(kEndBegin, kLevelOneEnd, x, y, line) < 0) return 0;
+    PatternAnswer(x, y);
+    return 1;
 }
 
 int Gouzhuhe(int side, BoardView board) {
@@ -74,20 +69,16 @@ int Goumiddle(int x, int y, int line) {
 }
 
 int Gouend(int x, int y, int line) {
-    assert(EXIST[x][y] == Nought);
-    for (int r = kMoveBegin; r < kMoveEnd; ++r) {
-        if (RecordMatches(r, x, y) && RecordLine(r) != line) {
-            const PatternCell f = RecordStep(r, x, y, RecordValue(r, 0));
-            PatternAnswer(f.x, f.y);
-            return 1;
-        }
-    }
-    return 0;
+    const int r = FirstRecordOffLine(kMoveBegin, kMoveEnd, x, y, line);
+    if (r < 0) return 0;
+    const PatternCell f = RecordFollowUp(r, x, y);
+    PatternAnswer(f.x, f.y);
+    return 1;
 }
 
 int TreeExist(int x, int y) {
     Count = 0;
-    if (Middle(x, y, -100)) return 1;
+    if (Middle(x, y, kNoLine)) return 1;
     Count = 1;
     return 0;
 }

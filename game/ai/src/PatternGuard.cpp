@@ -1,8 +1,8 @@
-#include "PatternGuard.h"
+#include "ai/PatternGuard.h"
 
 namespace {
-std::mutex& thinkMutex() {
-    static std::mutex m;
+std::recursive_mutex& thinkMutex() {
+    static std::recursive_mutex m;
     return m;
 }
 }  // namespace

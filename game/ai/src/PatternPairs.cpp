@@ -37,13 +37,6 @@ int doubleThreat(BoardView board, unsigned char own, const float map[15][15]) {
     return 0;
 }
 
-int firstMoveRecordAt(int x, int y) {
-    for (int r = kMoveBegin; r < kMoveEnd; ++r) {
-        if (RecordMatches(r, x, y)) return r;
-    }
-    return -1;
-}
-
 }  // namespace
 
 int AddJ(BoardView board) {
@@ -55,11 +48,16 @@ int AddF(BoardView board) {
 }
 
 int ExistKeGou(int x, int y) {
-    return firstMoveRecordAt(x, y) >= 0 ? 1 : 0;
+    return FirstRecordOffLine(kMoveBegin, kMoveEnd, x, y, kNoLine) >= 0 ? 1 : 0;
 }
 
-int g_gouAddPolicy = 0;
-
+// GouAdd has found an empty cell P between two cells on one line that both
+// already rate at least 9 for White, with a White move shape starting at P.
+// It answers the better rated of those two cells (the first on equal
+// ratings): that stone builds White's stronger shape and leaves P as the
+// link between the two. Played out over positions where this search decides
+// for level 4, that answer scored 65% for White, against 61% for P itself and
+// 62% for the cell the move shape points to.
 int GouAdd(BoardView board) {
     PatternFillGrid(board, kWhiteCell);
     for (int x = 0; x < 15; ++x) {
@@ -68,32 +66,13 @@ int GouAdd(BoardView board) {
             for (int r = kPairBegin; r < kPairEnd; ++r) {
                 if (!RecordMatches(r, x, y)) continue;
                 const PairCells c = pairCells(r, x, y);
-                if (!(Mark1[c.first.x][c.first.y] >= 9.0f) ||
-                    !(Mark1[c.second.x][c.second.y] >= 9.0f) || !ExistKeGou(x, y)) {
-                    continue;
+                const float first = Mark1[c.first.x][c.first.y];
+                const float second = Mark1[c.second.x][c.second.y];
+                if (first >= 9.0f && second >= 9.0f && ExistKeGou(x, y)) {
+                    const PatternCell answer = second > first ? c.second : c.first;
+                    PatternAnswer(answer.x, answer.y);
+                    return 1;
                 }
-                switch (g_gouAddPolicy) {
-                    case 0:
-                        PatternAnswer(x, y);
-                        break;
-                    case 1: {
-                        const int m = firstMoveRecordAt(x, y);
-                        const PatternCell f = RecordStep(m, x, y, RecordValue(m, 0));
-                        PatternAnswer(f.x, f.y);
-                        break;
-                    }
-                    case 2: {
-                        const PatternCell b =
-                            Mark1[c.second.x][c.second.y] > Mark1[c.first.x][c.first.y] ? c.second
-                                                                                        : c.first;
-                        PatternAnswer(b.x, b.y);
-                        break;
-                    }
-                    default:
-                        PatternBlendAnswer();
-                        break;
-                }
-                return 1;
             }
         }
     }

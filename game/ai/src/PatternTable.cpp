@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cassert>
 
-#include "PatternGuard.h"
+#include "ai/PatternGuard.h"
 
 int Row[kRecordCount][kRecordInts];
 

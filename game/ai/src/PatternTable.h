@@ -12,6 +12,7 @@
 #include <cassert>
 
 #include "PatternGrid.h"
+#include "ai/AIHighLevel.h"
 #include "board/LineMeasure.h"
 
 inline constexpr int kRecordInts = 24;
@@ -37,10 +38,8 @@ void dat(int index, int v0, int v1, int v2, int v3, int v4, int v5, int v6, int 
          int v10, int v11, int v12, int v13, int v14, int v15, int v16, int v17, int v18, int v19,
          int v20);
 
-// Builds the whole table; running it again writes the same table. Takes the
-// think guard, so it never rewrites the table under a running think.
-void initdat();
-// The same without the guard, for callers that already hold it.
+// `initdat` (declared with the engine's entry point) without the think
+// guard, for callers that already hold it.
 void PatternBuildTable();
 bool PatternTableReady();
 
@@ -83,3 +82,20 @@ struct PatternCell {
 
 // The cell `k` steps along the record's line from (x, y).
 PatternCell RecordStep(int index, int x, int y, int k);
+
+// The cell a move record points to from (x, y).
+inline PatternCell RecordFollowUp(int index, int x, int y) {
+    return RecordStep(index, x, y, RecordValue(index, 0));
+}
+
+// A line no record lies on: with it every matching record is off the line.
+inline constexpr int kNoLine = -100;
+
+// The first record of [begin, end) that matches at (x, y) on a line other
+// than `line`, or -1.
+inline int FirstRecordOffLine(int begin, int end, int x, int y, int line) {
+    for (int r = begin; r < end; ++r) {
+        if (RecordMatches(r, x, y) && RecordLine(r) != line) return r;
+    }
+    return -1;
+}

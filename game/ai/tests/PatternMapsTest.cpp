@@ -3,21 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "AiTestSupport.h"
 #include "PatternGrid.h"
 #include "PatternMaps.h"
 #include "PatternState.h"
 #include "PatternTable.h"
-#include "ai/Random.h"
+#include "PatternTestSupport.h"
 
 namespace {
 
-class PatternMapsTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { initdat(); }
-    void SetUp() override { setRandomFixed(true); }
-    void TearDown() override { setRandomFixed(false); }
-};
+using PatternMapsTest = PatternEngineTest;
 
 TEST_F(PatternMapsTest, LoneStoneRatesItsLinesOnlyForItsColour) {
     // Next to a lone stone three shapes match on its line ("X+", ".X+..",

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PatternTable.h"
+#include "PatternTestSupport.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ Decoded decode(int index) {
     return {shape, line, r[1], r[2]};
 }
 
-class PatternTableTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { initdat(); }
-};
+using PatternTableTest = PatternEngineTest;
 
 TEST_F(PatternTableTest, RecordsReadBackAsTheirShapes) {
     struct Case {

@@ -5,6 +5,15 @@
 #include "AiTestSupport.h"
 #include "ai/AIGlobals.h"
 #include "ai/AIHighLevel.h"
+#include "ai/Random.h"
+
+// The table built once; chance fixed at 0 so that answers repeat.
+class PatternEngineTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { initdat(); }
+    void SetUp() override { setRandomFixed(true); }
+    void TearDown() override { setRandomFixed(false); }
+};
 
 struct PatternAnswerAt {
     int x;

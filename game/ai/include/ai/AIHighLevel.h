@@ -16,6 +16,10 @@ struct _player_param {
     int depth;
 };
 
+// Builds the pattern table (the match screen does it when it is set up);
+// running it again writes the same table. Waits for a running think.
+void initdat();
+
 // The gates of levels 4 to 7 (levels 4 and 5 select the same stages).
 _player_param PatternLevelParam(int level);
 
@@ -25,6 +29,11 @@ _player_param PatternLevelParam(int level);
 // nothing is worth playing (a full board), and the caller then falls back on
 // the two-ply search.
 bool AIHighLevel(AIPoint& point, _player_param p, BoardView board);
+
+// The pattern maps of `board` as the think first computes them, before the
+// cross-mix: `mark1` rates every cell for White, `mark2` for Black.
+void PatternRateBoard(BoardView board, float mark1[kBoardSize][kBoardSize],
+                      float mark2[kBoardSize][kBoardSize]);
 
 // The decision procedure; leaves its answer in `wisex`, `wisey`. Only reads
 // the board. Callers hold PatternThinkGuard.
