@@ -1,5 +1,6 @@
 #include "match/MatchFile.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -120,6 +121,7 @@ void MatchFile::writeToDevice(const std::vector<unsigned char>& payload) {
 }
 
 void MatchFile::release() {
+    assert(std::this_thread::get_id() != writer_.get_id());
     if (writer_.joinable()) {
         {
             std::lock_guard<std::mutex> lock(handOverMutex_);

@@ -1,5 +1,6 @@
 // The settings table, the changed marks and the puzzle progress.
 
+#include <cstdlib>
 #include <cstring>
 
 #include "board/GameGlobals.h"
@@ -21,11 +22,24 @@ SaveFileManager*& instanceSlot() {
 std::string writable(const std::string& name) {
     return engine::FileUtils::getInstance()->getWritablePath() + name;
 }
+
+// A save handed over just before the process ends still reaches the device,
+// and the writer is stopped before the file services it uses are torn down.
+void releaseMatchFileAtExit() {
+    if (SaveFileManager* saves = instanceSlot()) saves->deleteFileFD();
+}
 }  // namespace
 
 SaveFileManager* SaveFileManager::getInstance() {
     SaveFileManager*& slot = instanceSlot();
-    if (!slot) slot = new SaveFileManager();  // never destroyed
+    if (!slot) {
+        static const bool registered = [] {
+            engine::FileUtils::getInstance();  // built first, so it outlives the exit hook
+            return std::atexit(releaseMatchFileAtExit) == 0;
+        }();
+        (void)registered;
+        slot = new SaveFileManager();  // never destroyed
+    }
     return slot;
 }
 
@@ -75,19 +89,30 @@ void SaveFileManager::getValueFromXmlOFile() {
 
 bool SaveFileManager::isOperator() const {
     switch (g_nPlayModel) {
-        case 0: return g_bOperater1;
-        case 1: return g_bOperater2;
-        case 2: return g_bOperater3;
-        default: return false;
+        case 0:
+            return g_bOperater1;
+        case 1:
+            return g_bOperater2;
+        case 2:
+            return g_bOperater3;
+        default:
+            return false;
     }
 }
 
 void SaveFileManager::setOperator(bool changed) {
     switch (g_nPlayModel) {
-        case 0: g_bOperater1 = changed; break;
-        case 1: g_bOperater2 = changed; break;
-        case 2: g_bOperater3 = changed; break;
-        default: break;
+        case 0:
+            g_bOperater1 = changed;
+            break;
+        case 1:
+            g_bOperater2 = changed;
+            break;
+        case 2:
+            g_bOperater3 = changed;
+            break;
+        default:
+            break;
     }
 }
 
@@ -118,8 +143,8 @@ void SaveFileManager::saveInfoToDataFile(int result) {
 }
 
 void SaveFileManager::writePuzzleProgress() const {
-    if (!engine::FileUtils::getInstance()->writeFileAtomically(writable(kPuzzleFile), progress_.data(),
-                                                               kPuzzleFileBytes)) {
+    if (!engine::FileUtils::getInstance()->writeFileAtomically(
+            writable(kPuzzleFile), progress_.data(), kPuzzleFileBytes)) {
         engine::logError(std::string("cannot write ") + kPuzzleFile);
     }
 }

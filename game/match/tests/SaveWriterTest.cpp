@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -114,6 +115,16 @@ TEST_F(SaveWriter, FailedWriteLeavesThePreviousSaveWhole) {
 TEST_F(SaveWriter, ManagerDroppedWithASavePendingWritesIt) {
     saves()->saveMatchSnapshot("", sampleMatch());
     SaveFileManager::resetForTesting();
+    EXPECT_EQ(readBytes("curChessInfo.dat"), sampleMatchFile());
+}
+
+TEST_F(SaveWriter, SaveHandedOverJustBeforeTheProcessEndsIsWritten) {
+    EXPECT_EXIT(
+        {
+            saves()->saveMatchSnapshot("", sampleMatch());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(readBytes("curChessInfo.dat"), sampleMatchFile());
 }
 
