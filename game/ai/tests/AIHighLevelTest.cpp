@@ -152,6 +152,25 @@ TEST_F(AIHighLevelTest, TwoLostCellsAndNothingToWinLeaveTheAnswerInPlace) {
 
 // One position for each search, with the level that runs it. Levels 4 and 5
 // never get past GouAdd and the last Gouzhuhe (refused here: chance is 0).
+// White's blocked four leaves (9, 3) between (9, 4) and (9, 5) on one
+// line, each rated 9 for White, with a White move shape from (9, 3).
+const char* const kGouAddBoard = R"(
+         . . . . . . . . . . . . . . .
+         . . . . . . . . . . . . . . .
+         . . . . . . . . X . . . . . .
+         . . . . . . . . O . . . . . .
+         . . . . . . . . O . . . . . .
+         . . . . . . . . O . . . . . .
+         . . . . . . X . O . . . . . .
+         . . . . . . . . X . . . . . .
+         . . . . . . . . . . . . . . .
+         . . . . . . . . . . . . . . .
+         . . . . . . X . . . . . . . .
+         . . . . . . . . . . . . . . .
+         . . . . . . . . . . . . . . .
+         . . . . . . . . . . . . . . .
+         . . . . . . . . . . . . . . .)";
+
 struct StageCase {
     int level;
     PatternStage stage;
@@ -320,22 +339,7 @@ const StageCase kStageCases[] = {
          . . . . . . . . . . . . . . .
          . . . . . . . . . . . . . . .
          . . . . . . . . . . . . . . .)"},
-    {4, PatternStage::GouAdd, 9, 4, R"(
-         . . . . . . . . . . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . . . X . . . . . .
-         . . . . . . . . O . . . . . .
-         . . . . . . . . O . . . . . .
-         . . . . . . . . O . . . . . .
-         . . . . . . X . O . . . . . .
-         . . . . . . . . X . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . X . . . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . . . . . . . . . .)"},
+    {4, PatternStage::GouAdd, 9, 4, kGouAddBoard},
 };
 
 TEST_F(AIHighLevelTest, EachSearchDecidesItsPosition) {
@@ -351,24 +355,7 @@ TEST_F(AIHighLevelTest, EachSearchDecidesItsPosition) {
 }
 
 TEST_F(AIHighLevelTest, GouAddAnswersTheBetterRatedPairCell) {
-    // White's blocked four leaves (9, 3) between (9, 4) and (9, 5) on one
-    // line, each rated 9 for White, with a White move shape from (9, 3).
-    const TestBoard b = drawn(R"(
-         . . . . . . . . . . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . . . X . . . . . .
-         . . . . . . . . O . . . . . .
-         . . . . . . . . O . . . . . .
-         . . . . . . . . O . . . . . .
-         . . . . . . X . O . . . . . .
-         . . . . . . . . X . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . X . . . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . . . . . . . . . .
-         . . . . . . . . . . . . . . .)");
+    const TestBoard b = drawn(kGouAddBoard);
     const PatternAnswerAt a = patternThink(4, b.cells);
     ASSERT_EQ(a.stage, PatternStage::GouAdd);
     EXPECT_EQ(a.x, 9);  // equal ratings: the first pair cell
