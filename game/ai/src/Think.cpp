@@ -1,5 +1,7 @@
 #include "ai/Think.h"
 
+#include "ai/PatternGuard.h"
+
 #include "LevelDispatch.h"
 #include "ai/AIGlobals.h"
 #include "ai/AIHigh.h"
@@ -18,6 +20,9 @@ int stoneCount(BoardView board) {
 }  // namespace
 
 ThinkResult runThink(int level, int column, int row, int colour, BoardPtr board) {
+    // One think at a time from `Number` to the fallback: the engines share
+    // process-wide state, `Number` among it.
+    PatternThinkGuard guard;
     Number = stoneCount(board);
     AIPoint point;
     const LevelEngineCall call{level, AIPoint{static_cast<float>(column), static_cast<float>(row)},
