@@ -1,0 +1,14 @@
+#include "match/MatchScreenAccess.h"
+
+#include "match/ChessRole.h"
+#include "match/PlayUI.h"
+
+PlayUI* matchScreenOf(engine::Node* owner) {
+    return dynamic_cast<PlayUI*>(owner);
+}
+
+bool isSideToMoveThinking(const PlayUI& screen) {
+    const ChessRole* side = screen.getCurChessRole();
+    if (!side) return false;
+    return side->getHintAI() || (side->getRoleKind() == 0 && !side->getFinishSearch());
+}

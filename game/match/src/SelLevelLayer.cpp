@@ -1,0 +1,47 @@
+#include "match/SelLevelLayer.h"
+
+#include "board/GameGlobals.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Helper.h"
+#include "match/PlayGobangScene.h"
+
+using namespace engine;
+
+RefPtr<SelLevelLayer> SelLevelLayer::create(const std::string& layoutFile, Node* owner) {
+    return createModelLayer<SelLevelLayer>(layoutFile, owner);
+}
+
+bool SelLevelLayer::init(ui::Widget* layout) {
+    setName(kName);
+    auto* d = Director::getInstance();
+    auto background = Sprite::create("playui/level/sellevel/bk.jpg");
+    background->setPosition(d->getVisibleOrigin().x + d->getVisibleSize().width / 2,
+                            d->getVisibleOrigin().y + d->getVisibleSize().height / 2);
+    addChild(background, -1);
+    const Handler handler = [this](Ref* s, ui::TouchEventType t) { touchPauseBtn(s, t); };
+    for (int tag = kFirstLevel; tag <= kLastLevel; ++tag) {
+        ui::Widget* button = connect(tag, handler);
+        // The difficulty picture beside a level button picks the same level.
+        const std::string stars = "img_level" + std::to_string(tag - kFirstLevel + 1);
+        if (ui::Widget* picture = ui::Helper::seekWidgetByName(layout, stars); picture && button) {
+            picture->setTouchEnabled(true);
+            picture->addTouchEventListener(
+                [this, button](Ref*, ui::TouchEventType t) { touchPauseBtn(button, t); });
+        }
+    }
+    connect(kClose, handler);
+    return true;
+}
+
+void SelLevelLayer::touchPauseBtn(Ref* sender, ui::TouchEventType type) {
+    if (!isButtonRelease(type)) return;
+    const int tag = static_cast<Node*>(sender)->getTag();
+    if (tag == kClose) {
+        close();
+        return;
+    }
+    if (tag < kFirstLevel || tag > kLastLevel) return;
+    g_nLevel = tag - kFirstLevel + 1;
+    Director::getInstance()->replaceScene(PlayGobangScene::createScene());
+}
