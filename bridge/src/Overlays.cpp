@@ -185,7 +185,8 @@ private:
 };
 
 // Pages folder/1.ext, folder/2.ext, ... until one is missing; a tap or a
-// swipe past the last page finishes.
+// swipe past the last page finishes. Only the page shown and its neighbours
+// hold their pictures: ten full-screen pages would otherwise keep some 70 MB.
 class GuideViewLayer : public Layer {
 public:
     static constexpr const char* kName = "GuideView";
@@ -201,19 +202,23 @@ public:
         pages_->setContentSize(win);
         pages_->setName("guide_pages");
         for (int i = 1;; ++i) {
-            const std::string file = folder_ + "/" + std::to_string(i) + "." + extension_;
+            const std::string file = pageFile(i - 1);
             if (!FileUtils::getInstance()->isFileExist(file)) break;
             auto page = ui::Layout::create();
             page->setContentSize(win);
-            auto picture = ui::ImageView::create(file);
+            auto picture = ui::ImageView::create();
+            picture->setName("guide_picture");
             picture->setPosition(win.width / 2, win.height / 2);
             page->addChild(picture);
             page->setTouchEnabled(true);
             page->addClickEventListener([this](Ref*) { advance(); });
             pages_->addPage(page);
+            pictures_.push_back(picture.get());
             ++count_;
         }
+        pages_->addEventListener([this](Ref*, ui::PageViewEventType) { showAround(pages_->getCurrentPageIndex()); });
         addChild(pages_);
+        showAround(0);
         if (count_ == 0) engine::logError("guide view: no pages " + folder_ + "/1." + extension_);
         return true;
     }
@@ -224,11 +229,32 @@ public:
     }
 
 private:
+    std::string pageFile(int index) const {
+        return folder_ + "/" + std::to_string(index + 1) + "." + extension_;
+    }
+
+    // Loads the pictures of the page and its neighbours, lets go of the rest.
+    void showAround(int current) {
+        for (int i = 0; i < count_; ++i) {
+            const bool near = i >= current - 1 && i <= current + 1;
+            ui::ImageView* picture = pictures_[static_cast<size_t>(i)];
+            const bool loaded = picture->getContentSize().width > 0;
+            if (near && !loaded) {
+                picture->loadTexture(pageFile(i));
+            } else if (!near && loaded) {
+                picture->loadTexture("");
+                picture->setContentSize(Size());
+            }
+        }
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
+
     void advance() {
         const int current = static_cast<int>(pages_->getCurrentPageIndex());
         if (current + 1 >= count_) {
             finish();
         } else {
+            showAround(current + 1);
             pages_->scrollToPage(current + 1);
         }
     }
@@ -244,6 +270,7 @@ private:
     std::string folder_, extension_;
     std::function<void()> onFinished_;
     RefPtr<ui::PageView> pages_;
+    std::vector<ui::ImageView*> pictures_;  // owned by the pages
     int count_ = 0;
     bool finished_ = false;
 };

@@ -67,6 +67,9 @@ public:
     // True when the file exists and decodes (no placeholder, no log line).
     bool hasImage(const std::string& fileName);
     void removeAll();
+    // Drops every picture nothing but the cache holds (called after a scene
+    // change, so the pictures of a screen left behind free their memory).
+    void removeUnusedTextures();
 
 private:
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;

@@ -7,6 +7,7 @@
 #include "engine/MainThread.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 
@@ -80,7 +81,10 @@ void Director::applyNextScene() {
     }
     running_ = incoming;
     if (incoming && !incoming->isRunning()) incoming->onEnter();
-    // `old` is released here, after its last callback has returned.
+    // The old scene goes now, after its last callback has returned, and
+    // with it the pictures only it used.
+    old = nullptr;
+    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 void Director::mainLoop(float dt) {

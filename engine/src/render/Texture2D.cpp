@@ -143,4 +143,10 @@ bool TextureCache::hasImage(const std::string& fileName) {
 
 void TextureCache::removeAll() { textures_.clear(); }
 
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [this](const auto& entry) {
+        return entry.second.get() != placeholder_.get() && entry.second->getReferenceCount() == 1;
+    });
+}
+
 }  // namespace engine

@@ -50,7 +50,8 @@ PlayUI::~PlayUI() {
     if (getGameOver() && g_nPlayModel != 2) {
         changeRole();
     } else if (!getGameOver()) {
-        savePlayInfo();
+        // The running scene is already the next one: save this screen itself.
+        SaveFileManager::getInstance()->saveChessDataFile(*this);
     }
     SaveFileManager::getInstance()->saveValueToXML();
 }

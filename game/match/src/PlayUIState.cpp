@@ -7,6 +7,7 @@
 #include "engine/StateProbe.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/TextAtlas.h"
+#include "match/PlayInfoCodec.h"
 #include "match/PlayUI.h"
 #include "match/PuzzleGlobals.h"
 #include "match/SaveFileManager.h"
@@ -54,10 +55,7 @@ void PlayUI::getPlayInfo(_st_play_info& info) const {
     }
     m_pWhite->getRoleInfo(info.white);
     m_pBlack->getRoleInfo(info.black);
-    const auto& stack = getRegretStack();
-    const size_t count = std::min<size_t>(stack.size(), _st_play_info::kMaxMoves);
-    const size_t first = stack.size() - count;  // the newest moves, oldest first
-    for (size_t i = 0; i < count; ++i) info.moves[i] = stack[first + i];
+    copyNewestMoves(getRegretStack(), info);
 }
 
 void PlayUI::setPlayInfo(const _st_play_info& info) {
@@ -73,12 +71,7 @@ void PlayUI::setPlayInfo(const _st_play_info& info) {
     }
     m_pWhite->setRoleInfo(info.white);
     m_pBlack->setRoleInfo(info.black);
-    auto& stack = getRegretStack();
-    stack.clear();
-    for (const STC_REGRET& move : info.moves) {
-        if (move.colour == 0) break;
-        stack.push_back(move);
-    }
+    restoreMoveStack(info, getRegretStack());
 }
 
 std::string PlayUI::getLevelName() const {

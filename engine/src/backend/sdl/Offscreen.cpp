@@ -1,6 +1,6 @@
 #include "Offscreen.h"
 
-#include <SDL_image.h>
+#include "PngWriter.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -40,11 +40,7 @@ void Offscreen::draw() {
 
 bool Offscreen::savePng(const std::string& path) const {
     if (!surface_) return false;
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        logError("cannot write " + path + ": " + IMG_GetError());
-        return false;
-    }
-    return true;
+    return writePngFast(surface_, path);
 }
 
 }  // namespace engine
