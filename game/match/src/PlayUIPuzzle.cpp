@@ -1,22 +1,71 @@
-// The numbered solution cells of a puzzle match.
+// The puzzle position and the numbered solution cells of a puzzle match.
 
 #include "board/GameGlobals.h"
+#include "board/PuzzleFile.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "match/PlayUI.h"
+#include "match/PuzzleGlobals.h"
 
 using namespace engine;
 
-bool PlayUI::readChessDataFromFile(const char*) {
-    // The puzzle collections fill this in.
-    return false;
+namespace {
+// The puzzle file's content, parsed; a missing or damaged file loads nothing
+// and says why in one line.
+PuzzleLoadResult loadPuzzle(const std::string& path) {
+    auto bytes = FileUtils::getInstance()->getDataFromFile(path);
+    PuzzleLoadResult result;
+    if (!bytes) {
+        result.fault = PuzzleFault::MissingFile;
+    } else {
+        result = parsePuzzleFile(std::span<const unsigned char>(bytes->data(), bytes->size()));
+    }
+    if (result.fault != PuzzleFault::None) {
+        logError("puzzle " + path + ": " + puzzleFaultText(result.fault) +
+                 (result.positionLoaded() ? "; the position loads without its numbers" : "; nothing loaded"));
+    }
+    return result;
+}
+}  // namespace
+
+bool PlayUI::readChessDataFromFile(const char* path) {
+    const PuzzleLoadResult result = loadPuzzle(path ? path : "");
+    if (!result.positionLoaded()) return false;
+    const PuzzlePosition& p = result.position;
+    for (int x = 0; x < p.columns; ++x) {
+        for (int y = 0; y < kBoardSize; ++y) {
+            m_iPositionPiece[x][y] = p.cells[x][y];
+            commonDrawPiece(x, y);
+        }
+    }
+    // The given stones are not moves: an undo never takes them back.
+    if (m_numbers.empty()) {
+        for (size_t i = 0; i < p.numbered.size(); ++i) {
+            st_col_row_node cell{p.numbered[i].row, p.numbered[i].column, nullptr};
+            drawNumber(cell, static_cast<int>(i), false);
+            m_numbers.push_back(cell);
+        }
+    }
+    return true;
 }
 
-int PlayUI::isNumberVisabelInCanju() { return 0; }
+int PlayUI::isNumberVisabelInCanju() {
+    if (g_nPlayModel != 2 || !m_numbers.empty()) return 0;
+    const PuzzleLoadResult result = loadPuzzle(m_strFile);
+    for (size_t i = 0; i < result.position.numbered.size(); ++i) {
+        st_col_row_node cell{result.position.numbered[i].row, result.position.numbered[i].column, nullptr};
+        drawNumber(cell, static_cast<int>(i), false);
+        m_numbers.push_back(cell);
+    }
+    return 0;
+}
 
 void PlayUI::drawNumber(st_col_row_node& cell, int index, bool visible) {
     auto label = Label::create(std::to_string(index + 1), "Arial", 30);
     label->setTextColor({255, 0, 0, 255});
     label->setPosition(getPointByXY(cell.row, cell.col));
+    label->setName("number_" + std::to_string(index + 1));
     m_pBoardLayer->addChild(label, 200);
     label->setVisible(visible);
     cell.label = label.get();
@@ -38,4 +87,6 @@ void PlayUI::clearNumber() {
 
 bool PlayUI::isFallOnTheIntroduction(int, int) { return g_nPlayModel == 2; }
 
-void PlayUI::introductionDesc() {}
+void PlayUI::introductionDesc() {
+    if (g_nPlayModel == 2 && g_bGoonGame) g_bGoonGame = false;
+}

@@ -1,0 +1,113 @@
+// A puzzle match: the position and numbers of its file, hint, replay, resume.
+#include <fstream>
+
+#include "MatchFixture.h"
+#include "board/PuzzleFile.h"
+#include "engine/FileUtils.h"
+#include "match/PuzzleGlobals.h"
+#include "match/SaveFileManager.h"
+
+using namespace screentest;
+
+namespace {
+
+class MatchPuzzle : public MatchTest {
+protected:
+    // Writes a puzzle file into the writable directory and starts it.
+    void startPuzzle(const PuzzlePosition& position) {
+        if (!app) launch();
+        const auto bytes = writePuzzleFile(position);
+        const std::string file = (dir / "p_7.dat").string();
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+        puzzleFile = file;
+        g_nPlayModel = 2;
+        g_nHeroRank = 10;
+        g_fallModel = 1;
+        g_bFallModeNotice = true;
+        g_bNewGame = true;
+        SaveFileManager::getInstance()->setStIntModelBigSmall({3, 0, 6});
+        engine::Director::getInstance()->replaceScene(PlayGobangScene::createSceneByChanllege(file));
+        frame();
+    }
+    static PuzzlePosition samplePosition() {
+        PuzzlePosition p;
+        p.cells[7][7] = kBlackCell;
+        p.cells[8][7] = kBlackCell;
+        p.cells[6][8] = kWhiteCell;
+        p.cells[14][14] = kWhiteCell;
+        p.numbered = {{7, 9}, {7, 5}, {7, 10}};
+        return p;
+    }
+    std::string puzzleFile;
+};
+
+TEST_F(MatchPuzzle, TheFilesStonesAreOnTheBoardButNotOnTheMoveStack) {
+    startPuzzle(samplePosition());
+    EXPECT_EQ(cell(7, 7), kBlackCell);
+    EXPECT_EQ(cell(14, 14), kWhiteCell);
+    EXPECT_EQ(stones(), 4);
+    EXPECT_TRUE(screen()->getRegretStack().empty());
+    tapNamed("btn_undo");
+    EXPECT_EQ(stones(), 4);
+    EXPECT_EQ(screen()->getBlackRole()->getRoleKind(), 1);
+    EXPECT_EQ(screen()->getWhiteRole()->getRoleKind(), 0);
+    EXPECT_EQ(screen()->getWhiteRole()->getAILevel(), 7);
+    EXPECT_EQ(screen()->getCanjuModelName(), "middle_p_7");
+}
+
+TEST_F(MatchPuzzle, TheHintShowsTheNumbersAndReplayHidesThemAgain) {
+    startPuzzle(samplePosition());
+    ASSERT_EQ(screen()->getNumberedCells().size(), 3u);
+    for (const auto& n : screen()->getNumberedCells()) EXPECT_FALSE(n.label->isVisible());
+    tapNamed("btn_hint");
+    for (const auto& n : screen()->getNumberedCells()) EXPECT_TRUE(n.label->isVisible());
+    EXPECT_EQ(screen()->getNumberedCells()[0].label->getPosition(), screen()->getPointByXY(7, 9));
+    tapNamed("btn_replay");
+    ASSERT_EQ(screen()->getNumberedCells().size(), 3u);
+    for (const auto& n : screen()->getNumberedCells()) EXPECT_FALSE(n.label->isVisible());
+    EXPECT_EQ(stones(), 4);
+}
+
+TEST_F(MatchPuzzle, AResumedPuzzleShowsItsNumbersAgainWithTheStonesOfTheSave) {
+    startPuzzle(samplePosition());
+    tapNamed("btn_hint");
+    tapCell(9, 7);  // Black plays on; the computer answers
+    waitForStones(6);
+    const int before = stones();
+    relaunch();
+    g_nPlayModel = 2;
+    g_nHeroRank = 10;
+    g_bNewGame = false;
+    engine::Director::getInstance()->replaceScene(PlayGobangScene::createSceneByChanllege(puzzleFile));
+    frame();
+    EXPECT_EQ(stones(), before);
+    ASSERT_EQ(screen()->getNumberedCells().size(), 3u);
+    EXPECT_TRUE(screen()->getNumberedCells()[0].label->isVisible());
+}
+
+TEST_F(MatchPuzzle, AFileWithoutNumbersGivesAHintThatShowsNothing) {
+    PuzzlePosition p = samplePosition();
+    p.numbered.clear();
+    startPuzzle(p);
+    EXPECT_TRUE(screen()->getNumberedCells().empty());
+    tapNamed("btn_hint");
+    EXPECT_EQ(stones(), 4);
+}
+
+TEST_F(MatchPuzzle, ADamagedFileLoadsNothingAndTheMatchStillRuns) {
+    launch();
+    const std::string file = (dir / "broken.dat").string();
+    std::ofstream(file, std::ios::binary) << "\x0f\x00\x00";
+    g_nPlayModel = 2;
+    g_bNewGame = true;
+    g_fallModel = 1;
+    engine::Director::getInstance()->replaceScene(PlayGobangScene::createSceneByChanllege(file));
+    frame();
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(stones(), 0);
+    tapCell(7, 7);
+    EXPECT_EQ(cell(7, 7), kBlackCell);
+}
+
+}  // namespace
