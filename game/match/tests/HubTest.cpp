@@ -1,0 +1,178 @@
+// The mode hub: new, resumed or asked-about matches, its dialogs and its back key.
+#include "HubTestSupport.h"
+#include "board/BoardString.h"
+#include "match/HeroRank.h"
+#include "match/NewGameOrContine.h"
+#include "match/SelLevelLayer.h"
+#include "match/SetUpLayer.h"
+#include "text/GameText.h"
+
+using namespace screentest;
+
+namespace {
+
+class Hub : public HubTest {
+  protected:
+    // A match against the computer with one move each, left by its back
+    // button: the save exists and is marked changed.
+    std::string leaveComputerMatchAfterOneMoveEach() {
+        startMatch(0, 2);
+        tapCell(7, 7);
+        waitForStones(2);
+        const std::string board = boardToString(PlayUI::m_iPositionPiece);
+        tapNamed("btn_back");
+        wait(0.1);
+        EXPECT_EQ(sceneName(), CFivaraGobangScene::kName);
+        return board;
+    }
+};
+
+TEST_F(Hub, TheLevelChoiceWithoutASaveThenLevelFourStartsANewMatchAtLevelFour) {
+    openHub();
+    tapHubButton(FivaraGobang::kComputer);
+    ASSERT_NE(hubDialog(SelLevelLayer::kName), nullptr);
+    EXPECT_EQ(hubDialog(NewGameOrContine::kName), nullptr);
+    tapTag(hubDialog(SelLevelLayer::kName), 94);
+    EXPECT_EQ(sceneName(), "PlayGobangScene");
+    EXPECT_EQ(g_nLevel, 4);
+    EXPECT_EQ(g_nPlayModel, 0);
+    EXPECT_EQ(screen()->getWhiteRole()->getAILevel(), 4);
+    EXPECT_EQ(stones(), 0);
+}
+
+TEST_F(Hub, AChangedComputerSaveAsksAboveTheLevelChoiceAfterARestartAndContinueResumesAtOnce) {
+    const std::string board = leaveComputerMatchAfterOneMoveEach();
+    relaunch();
+    openHub();
+    tapHubButton(FivaraGobang::kComputer);
+    engine::Node* levels = hubDialog(SelLevelLayer::kName);
+    engine::Node* question = hubDialog(NewGameOrContine::kName);
+    ASSERT_NE(levels, nullptr);
+    ASSERT_NE(question, nullptr);
+    scene()->sortAllChildren();
+    const auto& children = scene()->getChildren();
+    const auto at = [&](engine::Node* n) {
+        return std::find(children.begin(), children.end(), n) - children.begin();
+    };
+    EXPECT_GT(at(question), at(levels)) << "the question is drawn above the level choice";
+
+    tapTag(question, NewGameOrContine::kContinue);
+    EXPECT_EQ(sceneName(), "PlayGobangScene");
+    EXPECT_EQ(boardToString(PlayUI::m_iPositionPiece), board);
+    EXPECT_EQ(screen()->getPlayer(), 1);
+}
+
+TEST_F(Hub, NewClosesTheQuestionAndTheNextLevelPickStartsAFreshMatch) {
+    leaveComputerMatchAfterOneMoveEach();
+    back();  // the level choice the match screen left open
+    ASSERT_EQ(hubDialog(SelLevelLayer::kName), nullptr);
+    tapHubButton(FivaraGobang::kComputer);
+    engine::Node* question = hubDialog(NewGameOrContine::kName);
+    ASSERT_NE(question, nullptr);
+    tapTag(question, NewGameOrContine::kNew);
+    EXPECT_EQ(hubDialog(NewGameOrContine::kName), nullptr);
+    ASSERT_NE(hubDialog(SelLevelLayer::kName), nullptr);
+    EXPECT_EQ(sceneName(), CFivaraGobangScene::kName);
+    tapTag(hubDialog(SelLevelLayer::kName), 93);
+    EXPECT_EQ(sceneName(), "PlayGobangScene");
+    EXPECT_EQ(stones(), 0);
+    EXPECT_EQ(g_nLevel, 3);
+}
+
+TEST_F(Hub, AnUnchangedTwoPlayerSaveResumesWithoutAsking) {
+    startMatch(1);
+    tapCell(7, 7);
+    tapCell(8, 8);
+    tapNamed("btn_back");
+    wait(0.1);
+    // Resumed once and left again without a move: the save is unchanged.
+    g_bNewGame = false;
+    newPlayGame(1, "");
+    frame();
+    ASSERT_EQ(stones(), 2);
+    tapNamed("btn_back");
+    wait(0.1);
+    ASSERT_EQ(sceneName(), CFivaraGobangScene::kName);
+
+    tapHubButton(FivaraGobang::kTwoPlayers);
+    EXPECT_EQ(sceneName(), "PlayGobangScene");
+    EXPECT_EQ(stones(), 2);
+    EXPECT_EQ(cell(8, 8), kWhiteCell);
+}
+
+TEST_F(Hub, BackClosesTheOpenDialogsInTheirOrderAndThenLeavesForTheStartScene) {
+    openHub();
+    auto rules = engine::Node::create();
+    scene()->addChild(rules, 1, "killalllaw");
+    scene()->addChild(engine::Node::create(), 100, "RuleLayer");
+    scene()->addChild(HeroRank::create(HeroRank::kLayout, hub()), HeroRank::kDepth,
+                      HeroRank::kDialogTag);
+    engine::RefPtr<SetUpLayer> setUp(hub()->openSetUp());
+    setUp->addChild(engine::Node::create(), 1, "famousechess");
+    hub()->openLevelChoice();
+    frame();
+
+    const auto open = [&] {
+        return std::vector<bool>{hubDialog(SelLevelLayer::kName) != nullptr,
+                                 setUp->getChildByName("famousechess") != nullptr,
+                                 hubDialog(SetUpLayer::kDialogTag) != nullptr,
+                                 hubDialog(HeroRank::kDialogTag) != nullptr,
+                                 hubDialog("RuleLayer") != nullptr,
+                                 hubDialog("killalllaw") != nullptr};
+    };
+    using V = std::vector<bool>;
+    for (const V& expected : {V{0, 1, 1, 1, 1, 1}, V{0, 0, 1, 1, 1, 1}, V{0, 0, 0, 1, 1, 1},
+                              V{0, 0, 0, 0, 1, 1}, V{0, 0, 0, 0, 0, 1}, V{0, 0, 0, 0, 0, 0}}) {
+        back();
+        EXPECT_EQ(open(), expected);
+        EXPECT_EQ(sceneName(), CFivaraGobangScene::kName);
+    }
+    back();
+    wait(0.1);
+    EXPECT_EQ(sceneName(), "CStartScene");
+}
+
+TEST_F(Hub, EachDialogOpensFromItsButtonAndClosesFromItsOwn) {
+    struct Case {
+        int button;
+        int dialogTag;  // or -1: the level choice, found by name
+        int closer;
+    };
+    for (const Case c : {Case{FivaraGobang::kComputer, -1, SelLevelLayer::kClose},
+                         Case{FivaraGobang::kRecords, HeroRank::kDialogTag, HeroRank::kClose},
+                         Case{FivaraGobang::kPuzzles, SetUpLayer::kDialogTag, SetUpLayer::kBack}}) {
+        openHub();
+        tapHubButton(c.button);
+        const auto dialog = [&] {
+            return c.dialogTag < 0 ? hubDialog(SelLevelLayer::kName) : hubDialog(c.dialogTag);
+        };
+        ASSERT_NE(dialog(), nullptr) << c.button;
+        tapTag(dialog(), c.closer);
+        frame();
+        EXPECT_EQ(dialog(), nullptr) << c.button;
+        EXPECT_EQ(sceneName(), CFivaraGobangScene::kName);
+    }
+    EXPECT_EQ(g_nPlayModel, 2);
+    tapHubButton(FivaraGobang::kBack);
+    wait(0.1);
+    EXPECT_EQ(sceneName(), "CStartScene");
+}
+
+TEST_F(Hub, ALaunchIntentAndTheOnlineButtonReportTheNetworkAsAFailedConnectionDoes) {
+    intent = "fivara://friendroom?code=123456";
+    launch();
+    wait(0.6);  // the start screen follows the intent into the hub
+    ASSERT_EQ(sceneName(), CFivaraGobangScene::kName);
+    EXPECT_EQ(shownToast(), "");
+    wait(0.25);  // and the hub follows it into online play
+    const std::string anomaly = getStrByLanguage(IDX_LN_Network_Anomaly, 0);
+    ASSERT_FALSE(anomaly.empty());
+    EXPECT_EQ(shownToast(), anomaly);
+
+    wait(3.0);  // the toast has gone
+    ASSERT_EQ(shownToast(), "");
+    tapHubButton(FivaraGobang::kOnline);
+    EXPECT_EQ(shownToast(), anomaly);
+}
+
+}  // namespace
