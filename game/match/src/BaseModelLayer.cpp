@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
 #include "sound/SoundManager.h"
@@ -53,4 +54,12 @@ void BaseModelLayer::close() {
 bool isButtonRelease(ui::TouchEventType type) {
     if (type == ui::TouchEventType::BEGAN) SoundManager::getInstance()->playEffectBtn1();
     return type == ui::TouchEventType::ENDED;
+}
+
+void addScreenBackground(Node* layer, const std::string& picture) {
+    auto* d = Director::getInstance();
+    auto background = Sprite::create(picture);
+    background->setPosition(d->getVisibleOrigin().x + d->getVisibleSize().width / 2,
+                            d->getVisibleOrigin().y + d->getVisibleSize().height / 2);
+    layer->addChild(background, -1);
 }

@@ -5,7 +5,6 @@
 #include "bridge/PlatformBridge.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
@@ -28,12 +27,6 @@ constexpr const char* kOnlineName = "btn_online";
 constexpr const char* kCollectionNames[] = {"killalllaw", "roadChess", "famousechess"};
 constexpr const char* kRulesName = "killalllaw";
 constexpr const char* kRulePageName = "RuleLayer";
-
-Vec2 visibleCentre() {
-    auto* d = Director::getInstance();
-    return {d->getVisibleOrigin().x + d->getVisibleSize().width / 2,
-            d->getVisibleOrigin().y + d->getVisibleSize().height / 2};
-}
 }  // namespace
 
 RefPtr<FivaraGobang> FivaraGobang::create() {
@@ -59,9 +52,7 @@ bool FivaraGobang::init() {
 void FivaraGobang::initUI() {
     root_ = ui::GUIReader::getInstance()->widgetFromJsonFile(kLayout);
     addChild(root_);
-    auto background = Sprite::create("startui/bk.jpg");
-    background->setPosition(visibleCentre());
-    addChild(background, -1);
+    addScreenBackground(this, "startui/bk.jpg");
     if (auto* online = ui::Helper::seekWidgetByName(root_, kOnlineName)) online->setTag(kOnline);
     for (int tag : {kRules, kRecords, kBack, kComputer, kTwoPlayers, kPuzzles, kOnline}) {
         if (auto* button = ui::Helper::seekWidgetByTag(root_, tag)) {

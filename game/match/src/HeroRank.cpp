@@ -4,8 +4,6 @@
 #include <array>
 #include <string>
 
-#include "engine/Director.h"
-#include "engine/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
@@ -72,11 +70,7 @@ RefPtr<HeroRank> HeroRank::create(const std::string& layoutFile, Node* owner) {
 
 bool HeroRank::init(ui::Widget*) {
     setName(kName);
-    auto* d = Director::getInstance();
-    auto background = Sprite::create("playui/bg.jpg");
-    background->setPosition(d->getVisibleOrigin().x + d->getVisibleSize().width / 2,
-                            d->getVisibleOrigin().y + d->getVisibleSize().height / 2);
-    addChild(background, -1);
+    addScreenBackground(this, "playui/bg.jpg");
     connect(kClose, [this](Ref* s, ui::TouchEventType t) { touchPauseBtn(s, t); });
     ui::Widget* container = widget(kContainer);
     if (!container) return false;

@@ -2,7 +2,6 @@
 
 #include "board/GameGlobals.h"
 #include "engine/Director.h"
-#include "engine/Sprite.h"
 #include "engine/ui/Helper.h"
 #include "match/PlayGobangScene.h"
 
@@ -14,11 +13,7 @@ RefPtr<SelLevelLayer> SelLevelLayer::create(const std::string& layoutFile, Node*
 
 bool SelLevelLayer::init(ui::Widget* layout) {
     setName(kName);
-    auto* d = Director::getInstance();
-    auto background = Sprite::create("playui/level/sellevel/bk.jpg");
-    background->setPosition(d->getVisibleOrigin().x + d->getVisibleSize().width / 2,
-                            d->getVisibleOrigin().y + d->getVisibleSize().height / 2);
-    addChild(background, -1);
+    addScreenBackground(this, "playui/level/sellevel/bk.jpg");
     const Handler handler = [this](Ref* s, ui::TouchEventType t) { touchPauseBtn(s, t); };
     for (int tag = kFirstLevel; tag <= kLastLevel; ++tag) {
         ui::Widget* button = connect(tag, handler);

@@ -2,7 +2,6 @@
 
 #include "board/GameGlobals.h"
 #include "engine/Director.h"
-#include "engine/Sprite.h"
 #include "match/CFivaraGobangScene.h"
 
 using namespace engine;
@@ -17,11 +16,7 @@ RefPtr<SetUpLayer> SetUpLayer::create(const std::string& layoutFile, Node* owner
 
 bool SetUpLayer::init(ui::Widget*) {
     setName(kName);
-    auto* d = Director::getInstance();
-    auto background = Sprite::create("challenge/setup/bottom.jpg");
-    background->setPosition(d->getVisibleOrigin().x + d->getVisibleSize().width / 2,
-                            d->getVisibleOrigin().y + d->getVisibleSize().height / 2);
-    addChild(background, -1);
+    addScreenBackground(this, "challenge/setup/bottom.jpg");
     const Handler handler = [this](Ref* s, ui::TouchEventType t) { touchPauseBtn(s, t); };
     for (int tag : kCollectionTags) connect(tag, handler);
     connect(kBack, handler);

@@ -68,3 +68,7 @@ engine::RefPtr<T> createModelLayer(const std::string& layoutFile, engine::Node* 
 // The button sound on press down, the action on release inside: how every
 // button of the local game's dialogs answers a touch.
 bool isButtonRelease(engine::ui::TouchEventType type);
+
+// A full-screen picture at the centre of the visible area, behind everything
+// else of the layer (depth -1).
+void addScreenBackground(engine::Node* layer, const std::string& picture);
