@@ -158,6 +158,24 @@ TEST_F(Hub, EachDialogOpensFromItsButtonAndClosesFromItsOwn) {
     EXPECT_EQ(sceneName(), "CStartScene");
 }
 
+TEST_F(Hub, ButtonsSoundWhenPressedDownAndActWhenReleased) {
+    openHub();
+    audio->clearEvents();
+    engine::ui::Widget* records = widgetIn(hub(), FivaraGobang::kRecords);
+    const engine::Size s = records->getContentSize();
+    const engine::Vec2 p = records->convertToWorldSpace({s.width / 2, s.height / 2});
+    using Phase = engine::EventDispatcher::TouchPhase;
+    app->injectTouch(Phase::Began, p);
+    frame();
+    EXPECT_EQ(audio->describedEvents(),
+              std::vector<std::string>{"playEffect sound/effect/btndown.wav"});
+    EXPECT_EQ(hubDialog(HeroRank::kDialogTag), nullptr);
+    app->injectTouch(Phase::Ended, p);
+    frame();
+    EXPECT_NE(hubDialog(HeroRank::kDialogTag), nullptr);
+    EXPECT_EQ(audio->describedEvents().size(), 1u);
+}
+
 TEST_F(Hub, ALaunchIntentAndTheOnlineButtonReportTheNetworkAsAFailedConnectionDoes) {
     intent = "fivara://friendroom?code=123456";
     launch();
