@@ -8,6 +8,7 @@
 #include "match/KillOkOrUndo.h"
 #include "match/SaveFileManager.h"
 #include "match/SelLevelLayer.h"
+#include "match/SetUpLayer.h"
 
 using namespace screentest;
 
@@ -170,7 +171,7 @@ TEST_F(DialogResult, NextAfterAWinPlaysTheNextLevelAndAfterLevelSevenHomeTakesIt
     EXPECT_EQ(sceneName(), "CStartScene");
 }
 
-TEST_F(DialogResult, AgainReplaysAndReturnGoesToTheHubWithTheLevelChoiceAgainstTheComputer) {
+TEST_F(DialogResult, AgainReplaysAndReturnGoesToTheHubWithTheDialogOfTheMode) {
     startMatch(0, 2);
     tapCell(7, 7);
     waitForStones(2);
@@ -180,12 +181,15 @@ TEST_F(DialogResult, AgainReplaysAndReturnGoesToTheHubWithTheLevelChoiceAgainstT
     EXPECT_FALSE(screen()->getGameOver());
     EXPECT_TRUE(screen()->getInPlayUI());
 
-    for (int mode : {0, 1}) {
-        startMatch(mode, 2);
+    for (int mode : {0, 1, 2}) {
+        startMatch(mode, 2);  // in a puzzle g_nLevel holds the collection
         screen()->RoleGameOver(mode == 0 ? 0 : 1);
         tapNamed(GameOverLayer::kReturnName);
         ASSERT_EQ(sceneName(), CFivaraGobangScene::kName) << mode;
         EXPECT_EQ(hubDialog(SelLevelLayer::kName) != nullptr, mode == 0) << mode;
+        auto* setUp = dynamic_cast<SetUpLayer*>(hubDialog(SetUpLayer::kDialogTag));
+        EXPECT_EQ(setUp != nullptr, mode == 2) << mode;
+        if (setUp) EXPECT_EQ(setUp->getSelLevel(), 2);
     }
 }
 

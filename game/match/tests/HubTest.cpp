@@ -158,6 +158,36 @@ TEST_F(Hub, EachDialogOpensFromItsButtonAndClosesFromItsOwn) {
     EXPECT_EQ(sceneName(), "CStartScene");
 }
 
+// The layer a puzzle collection opens the question on: it carries the file.
+class PuzzleCarrier : public engine::Layer, public PuzzleFileCarrier {
+  public:
+    explicit PuzzleCarrier(std::string file) : file_(std::move(file)) {}
+    const std::string& getChanllegeFileSrc() const override { return file_; }
+
+  private:
+    std::string file_;
+};
+
+TEST_F(Hub, InAPuzzleTheQuestionContinuesOrRestartsTheCarriersPuzzle) {
+    const std::string file = "challenge/model/middle/5.dat";
+    for (int button : {NewGameOrContine::kContinue, NewGameOrContine::kNew}) {
+        openHub();
+        g_nPlayModel = 2;
+        g_nHeroRank = 10;
+        g_bGoonGame = false;
+        auto carrier = engine::makeRef<PuzzleCarrier>(file);
+        scene()->addChild(carrier, 100);
+        carrier->addChild(NewGameOrContine::create(NewGameOrContine::kLayout, carrier), 100);
+        frame();
+        tapTag(carrier, button);
+        EXPECT_FALSE(carrier->isVisible()) << button;
+        ASSERT_EQ(sceneName(), "PlayGobangScene") << button;
+        EXPECT_EQ(screen()->getStrFile(), file);
+        EXPECT_EQ(g_bNewGame, button == NewGameOrContine::kNew);
+        if (button == NewGameOrContine::kNew) EXPECT_GT(stones(), 0) << "the puzzle's position";
+    }
+}
+
 TEST_F(Hub, ButtonsSoundWhenPressedDownAndActWhenReleased) {
     openHub();
     audio->clearEvents();
