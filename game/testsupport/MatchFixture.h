@@ -1,16 +1,56 @@
 #pragma once
 // A running local match: start it in a mode, touch its cells, read its board.
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "ScreenFixture.h"
 #include "board/GameGlobals.h"
 #include "engine/Director.h"
+#include "match/ChessRole.h"
 #include "match/MatchGlobals.h"
 #include "match/PlayGobangScene.h"
 #include "match/PlayUI.h"
 
 namespace screentest {
+
+// Holds every think at its start while it lives (or until released), so a
+// test can look at the screen while the computer is thinking.
+class ThinkGate {
+public:
+    ThinkGate() {
+        ChessRole::setThinkStartHookForTesting([this] {
+            std::unique_lock<std::mutex> lock(m_);
+            ++started_;
+            cv_.notify_all();
+            cv_.wait(lock, [this] { return open_; });
+        });
+    }
+    ~ThinkGate() {
+        release();
+        engine::waitForWorkerThreads(10);
+        ChessRole::setThinkStartHookForTesting(nullptr);
+    }
+    ThinkGate(const ThinkGate&) = delete;
+    ThinkGate& operator=(const ThinkGate&) = delete;
+    bool waitStarted() {
+        std::unique_lock<std::mutex> lock(m_);
+        return cv_.wait_for(lock, std::chrono::seconds(10), [this] { return started_ > 0; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(m_);
+        open_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    int started_ = 0;
+    bool open_ = false;
+};
 
 class MatchTest : public ScreenTest {
 protected:

@@ -7,8 +7,4 @@ PlayUI* matchScreenOf(engine::Node* owner) {
     return dynamic_cast<PlayUI*>(owner);
 }
 
-bool isSideToMoveThinking(const PlayUI& screen) {
-    const ChessRole* side = screen.getCurChessRole();
-    if (!side) return false;
-    return side->getHintAI() || (side->getRoleKind() == 0 && !side->getFinishSearch());
-}
+bool isSideToMoveThinking(const PlayUI& screen) { return screen.isThinkRunning(); }

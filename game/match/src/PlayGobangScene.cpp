@@ -4,6 +4,7 @@
 #include "board/GameGlobals.h"
 #include "engine/Director.h"
 #include "match/MatchGlobals.h"
+#include "match/NewGameOrContine.h"
 #include "match/PlayUI.h"
 #include "match/PlayUIHooks.h"
 #include "match/SaveFileManager.h"
@@ -52,4 +53,6 @@ void newPlayGame(int type, const std::string& puzzleFile) {
     }
 }
 
-void gameNewOrLast(Node*) {}
+void gameNewOrLast(Node* layer) {
+    if (layer) layer->addChild(NewGameOrContine::create(NewGameOrContine::kLayout, layer), 100);
+}

@@ -210,8 +210,7 @@ void PlayUI::gameOverAfterComment() {
 }
 
 void PlayUI::onKeyBackOrBtnBack() {
-    const ChessRole* side = getCurChessRole();
-    if ((side->getRoleKind() == 0 && !side->getFinishSearch()) || side->getHintAI()) {
+    if (isThinkRunning()) {
         g_bExitThread = true;  // update leaves once the think is over
         return;
     }

@@ -11,9 +11,9 @@
 
 using namespace engine;
 
-bool PlayUI::sideToMoveBusy() const {
+bool PlayUI::isThinkRunning() const {
     const ChessRole* side = getCurChessRole();
-    return !side || side->getRoleKind() == 0 || side->getHintAI();
+    return side && ((side->getRoleKind() == 0 && !side->getFinishSearch()) || side->getHintAI());
 }
 
 bool PlayUI::touchAllowed() const {

@@ -103,7 +103,7 @@ TEST_F(DialogMenu, ThePlacingModeSwitchIsStoredAndTheNextTouchPlacesAtOnce) {
 TEST_F(DialogMenu, HomeDuringTheComputersThinkLeavesOnlyOnceTheThinkIsOver) {
     startMatch(0, 3);
     tapCell(7, 7);
-    HeldThinks thinks;
+    ThinkGate thinks;
     wait(0.6);
     ASSERT_TRUE(thinks.waitStarted());
     MenuLayer* menu = openMenu();

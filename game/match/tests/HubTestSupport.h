@@ -2,9 +2,7 @@
 // The hub and the dialogs of the local game, driven headless: reach the hub,
 // find its dialogs, press their buttons by tag, read toasts and analytics.
 
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -88,39 +86,6 @@ class HubTest : public MatchTest {
             events.push_back(nlohmann::json::parse(line));
         return events;
     }
-};
-
-// Holds every think at its start while it lives (or until released).
-class HeldThinks {
-  public:
-    HeldThinks() {
-        ChessRole::setThinkStartHookForTesting([this] {
-            std::unique_lock<std::mutex> lock(m_);
-            ++started_;
-            cv_.notify_all();
-            cv_.wait(lock, [this] { return open_; });
-        });
-    }
-    ~HeldThinks() {
-        release();
-        engine::waitForWorkerThreads(10);
-        ChessRole::setThinkStartHookForTesting(nullptr);
-    }
-    bool waitStarted() {
-        std::unique_lock<std::mutex> lock(m_);
-        return cv_.wait_for(lock, std::chrono::seconds(10), [this] { return started_ > 0; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> lock(m_);
-        open_ = true;
-        cv_.notify_all();
-    }
-
-  private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    int started_ = 0;
-    bool open_ = false;
 };
 
 }  // namespace screentest

@@ -1,8 +1,4 @@
 // Whole matches on the match screen, driven headless.
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-
 #include "MatchFixture.h"
 #include "ai/AIGlobals.h"
 #include "app/CStartScene.h"
@@ -40,39 +36,6 @@ TEST_F(MatchPlay, ComputerAnswersNoSoonerThanHalfASecondAfterTheHumansMove) {
     EXPECT_EQ(stones(), 2);
     EXPECT_EQ(screen()->getPlayer(), 1);
 }
-
-// Holds every think at its start until released.
-class ThinkGate {
-public:
-    ThinkGate() {
-        ChessRole::setThinkStartHookForTesting([this] {
-            std::unique_lock<std::mutex> lock(m_);
-            ++started_;
-            cv_.notify_all();
-            cv_.wait(lock, [this] { return open_; });
-        });
-    }
-    ~ThinkGate() {
-        release();
-        engine::waitForWorkerThreads(10);
-        ChessRole::setThinkStartHookForTesting(nullptr);
-    }
-    void waitStarted() {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait_for(lock, std::chrono::seconds(10), [this] { return started_ > 0; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> lock(m_);
-        open_ = true;
-        cv_.notify_all();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    int started_ = 0;
-    bool open_ = false;
-};
 
 TEST_F(MatchPlay, TouchesWaitAndBackLeavesOnlyWhenTheThinkEndsWithoutItsStone) {
     startMatch(0, 3);

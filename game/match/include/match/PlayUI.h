@@ -148,6 +148,9 @@ public:
     void setInPlayUI(bool inPlay) { m_bInPlayUI = inPlay; }
     bool getFirstStatis() const { return m_bFirstStatis; }
     bool isUndoInProgress() const { return m_bUndoing; }
+    // The side to move is thinking (the computer, or a hint): the board must
+    // not change and the screen must not close until the think is over.
+    bool isThinkRunning() const;
     // Hides the drag-mode confirm button, halo and preview (after dialogs).
     void hideDragPieces();
 
@@ -164,7 +167,6 @@ private:
     void placeByTap(int x, int y);
     void checkMovePosition(const engine::Vec2& touch);
     bool touchAllowed() const;
-    bool sideToMoveBusy() const;
     void finishUndo();
     void closePanels();
     void registerState();
