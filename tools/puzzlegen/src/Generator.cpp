@@ -30,16 +30,10 @@ GameSetup gameSetup(const GeneratorSettings& s, SeedSequence& seeds) {
     return g;
 }
 
-void forEachPosition(const GeneratorSettings& s, int game,
-                     const std::function<bool(const ThreatBoard&, unsigned char, int)>& visit) {
+void forEachPosition(const GeneratorSettings& s, int game, const PositionVisitor& visit) {
     SeedSequence seeds = gameSeeds(s, game);
     const GameSetup setup = gameSetup(s, seeds);
-    int ply = 0;
-    bool more = true;
-    playGame(seeds, setup, [&](const ThreatBoard& board, unsigned char toMove) {
-        ++ply;
-        if (more) more = visit(board, toMove, ply);
-    });
+    playGame(seeds, setup, visit);
 }
 
 ThreatBoard asBlackToMove(const ThreatBoard& board, unsigned char toMove) {

@@ -77,6 +77,6 @@ void playGame(SeedSequence& seeds, const GameSetup& setup, const PositionVisitor
         if (board.fiveThrough(cell, colour)) return;
         last = cell;
         colour = otherColour(colour);
-        visit(board, colour);
+        if (!visit(board, colour, ply + 1)) return;
     }
 }

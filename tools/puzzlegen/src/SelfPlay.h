@@ -30,10 +30,13 @@ struct GameSetup {
     int randomPerMille = 30;  // chance of a random move after the opening
 };
 
-// Called after every move that did not end the game, with the side to move.
-using PositionVisitor = std::function<void(const ThreatBoard& board, unsigned char toMove)>;
+// Called after every move that did not end the game, with the side to move
+// and the number of moves played; false stops the game there.
+using PositionVisitor =
+    std::function<bool(const ThreatBoard& board, unsigned char toMove, int moves)>;
 
-// Plays one game to its end (a five, a full board, or a side with no move).
+// Plays one game to its end (a five, a full board, a side with no move, or
+// the visitor's word).
 void playGame(SeedSequence& seeds, const GameSetup& setup, const PositionVisitor& visit);
 
 // The move the engine of `level` chooses for `colour` after the stone at
