@@ -3,6 +3,7 @@
 #include "board/GameGlobals.h"
 #include "engine/Director.h"
 #include "match/CFivaraGobangScene.h"
+#include "match/PuzzleHooks.h"
 
 using namespace engine;
 
@@ -14,7 +15,7 @@ RefPtr<SetUpLayer> SetUpLayer::create(const std::string& layoutFile, Node* owner
     return createModelLayer<SetUpLayer>(layoutFile, owner);
 }
 
-bool SetUpLayer::init(ui::Widget*) {
+bool SetUpLayer::init(ui::Widget* layout) {
     setName(kName);
     addScreenBackground(this, "challenge/setup/bottom.jpg");
     const Handler handler = [this](Ref* s, ui::TouchEventType t) { touchPauseBtn(s, t); };
@@ -22,6 +23,7 @@ bool SetUpLayer::init(ui::Widget*) {
     connect(kBack, handler);
     // While puzzles are played g_nLevel holds the collection last opened.
     if (g_nLevel >= 1 && g_nLevel <= 3) selLevel_ = g_nLevel;
+    setCollectionButtonPictures(layout);
     return true;
 }
 
