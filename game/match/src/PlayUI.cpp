@@ -227,7 +227,7 @@ void PlayUI::update(float dt) {
     if (g_bExitThread) {
         auto* director = Director::getInstance();
         if (g_nPlayModel == 2) {
-            director->replaceScene(CFivaraGobangScene::create(false));
+            returnToHubFromMatch();  // back in the collection just played
         } else {
             director->replaceScene(CStartScene::create());
         }

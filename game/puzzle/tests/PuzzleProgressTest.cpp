@@ -12,15 +12,19 @@ namespace {
 
 class PuzzleProgress : public PuzzleScreenTest {
   protected:
-    // Black plays on the first empty cell from the centre; the computer answers.
+    // Black plays on the first empty cell from the centre that takes a stone.
+    void blackPlaysFirstEmptyCell() {
+        const int before = stones();
+        for (int d = 0; d < kBoardSize * kBoardSize && stones() == before; ++d) {
+            const int x = (7 + d % 15) % 15, y = (7 + d / 15) % 15;
+            if (cell(x, y) == kEmptyCell) tapCell(x, y);
+        }
+        ASSERT_EQ(stones(), before + 1);
+    }
+    // ... and the computer answers.
     void blackPlaysOnce() {
         const int before = stones();
-        for (int d = 0; d < kBoardSize * kBoardSize; ++d) {
-            const int x = (7 + d % 15) % 15, y = (7 + d / 15) % 15;
-            if (cell(x, y) != kEmptyCell) continue;
-            tapCell(x, y);
-            if (stones() == before + 1) break;
-        }
+        blackPlaysFirstEmptyCell();
         waitForStones(before + 2, 10);
         ASSERT_EQ(stones(), before + 2);
     }
@@ -38,8 +42,8 @@ class PuzzleProgress : public PuzzleScreenTest {
 };
 
 TEST_F(PuzzleProgress, EveryWayOutOfAHighPuzzleLandsInTheHighCollection) {
-    enum Way { kBackKey, kBackButton, kResultReturn };
-    for (Way way : {kBackKey, kBackButton, kResultReturn}) {
+    enum Way { kBackKey, kBackButton, kResultReturn, kBackKeyWhileThinking };
+    for (Way way : {kBackKey, kBackButton, kResultReturn, kBackKeyWhileThinking}) {
         SCOPED_TRACE(way);
         ASSERT_NE(openCollection(SetUpLayer::kHigh), nullptr);
         tapItem(collection(), 2);
@@ -56,9 +60,20 @@ TEST_F(PuzzleProgress, EveryWayOutOfAHighPuzzleLandsInTheHighCollection) {
                 screen()->RoleGameOver(0);
                 tapNamed(GameOverLayer::kReturnName);
                 break;
+            case kBackKeyWhileThinking: {
+                ThinkGate thinks;
+                blackPlaysFirstEmptyCell();
+                ASSERT_TRUE(thinks.waitStarted());
+                back();
+                EXPECT_EQ(sceneName(), "PlayGobangScene") << "leaving waits for the think";
+                thinks.release();
+                engine::waitForWorkerThreads(10);
+                frame();
+                break;
+            }
         }
         frame();
-        expectBackInCollection(4, 11);
+        ASSERT_NO_FATAL_FAILURE(expectBackInCollection(4, 11));
         // Started and not solved: the played look, no tick.
         EXPECT_EQ(status(4, 2), 2);
         EXPECT_TRUE(looksPlayed(collection()->itemAt(2)));
@@ -80,7 +95,7 @@ TEST_F(PuzzleProgress, ASolvedPuzzlePlayedAndLostAgainKeepsItsTick) {
     screen()->RoleGameOver(0);
     tapNamed(GameOverLayer::kReturnName);
     frame();
-    expectBackInCollection(4, 11);
+    ASSERT_NO_FATAL_FAILURE(expectBackInCollection(4, 11));
     EXPECT_EQ(status(4, 5), 1);
     EXPECT_TRUE(hasTick(collection()->itemAt(5)));
     EXPECT_EQ(collection()->itemAt(5)->getChildren().size(), 2u) << "one label, one tick";
@@ -95,7 +110,7 @@ TEST_F(PuzzleProgress, AChangedSaveAsksAndAnUnchangedOneResumesWithoutAsking) {
     const int played = stones();
     back();
     frame();
-    expectBackInCollection(3, 10);
+    ASSERT_NO_FATAL_FAILURE(expectBackInCollection(3, 10));
     ASSERT_TRUE(SaveFileManager::getInstance()->isChessDataFileExist("middle_1"));
     ASSERT_TRUE(g_bOperater3);
 
@@ -114,7 +129,7 @@ TEST_F(PuzzleProgress, AChangedSaveAsksAndAnUnchangedOneResumesWithoutAsking) {
     // Left unchanged: the save resumes without a question.
     back();
     frame();
-    expectBackInCollection(3, 10);
+    ASSERT_NO_FATAL_FAILURE(expectBackInCollection(3, 10));
     tapItem(collection(), 0);
     ASSERT_NE(screen(), nullptr) << "resumed at once";
     EXPECT_FALSE(g_bNewGame);
