@@ -4,6 +4,7 @@
 #include "match/PuzzleHooks.h"
 
 #include "board/GameGlobals.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "match/SetUpLayer.h"
@@ -30,15 +31,31 @@ void openRulesCatalogue(engine::Node* hubParent) {
                         KillAllLawer::kDepth, KillAllLawer::kName);
 }
 
+// The level pictures carry stars only: each button moves right and its
+// collection's name goes beside it, so the row spans what the primary
+// button (name and stars) spans above it.
 void setCollectionButtonPictures(engine::Node* setUpLayout) {
     engine::Node* panel = engine::ui::Helper::seekWidgetByTag(setUpLayout, SetUpLayer::kPanel);
     if (!panel) return;
-    int picture = 3;
-    for (int tag : {SetUpLayer::kMiddle, SetUpLayer::kHigh}) {
-        if (auto* button = engine::ui::Helper::seekWidgetByTag<engine::ui::Button>(panel, tag)) {
-            button->loadTextureNormal(formatWithInteger("challenge/setup/level%d.png", picture));
-        }
-        ++picture;
+    struct Dress {
+        int tag;
+        int level;
+        const char* name;
+    };
+    constexpr Dress kDresses[] = {{SetUpLayer::kMiddle, 3, "challenge/setup/name_middle.png"},
+                                  {SetUpLayer::kHigh, 4, "challenge/setup/name_high.png"}};
+    constexpr float kShift = 110;  // half the name's width and the gap
+    constexpr float kGap = 20;
+    for (const Dress& d : kDresses) {
+        auto* button = engine::ui::Helper::seekWidgetByTag<engine::ui::Button>(panel, d.tag);
+        if (!button) continue;
+        button->loadTextureNormal(formatWithInteger("challenge/setup/level%d.png", d.level));
+        button->loadTexturePressed(formatWithInteger("challenge/setup/level%d_press.png", d.level));
+        button->setPositionX(button->getPositionX() + kShift);
+        auto name = engine::Sprite::create(d.name);
+        const float left = button->getPositionX() - button->getContentSize().width / 2;
+        name->setPosition(left - kGap - name->getContentSize().width / 2, button->getPositionY());
+        button->getParent()->addChild(name);
     }
 }
 

@@ -101,6 +101,20 @@ TEST_F(PuzzleProgress, ASolvedPuzzlePlayedAndLostAgainKeepsItsTick) {
     EXPECT_EQ(collection()->itemAt(5)->getChildren().size(), 2u) << "one label, one tick";
 }
 
+TEST_F(PuzzleProgress, TheResultScreensNextButtonMovesOnToTheNextPuzzleOfTheCollection) {
+    ASSERT_NE(openCollection(SetUpLayer::kPrimary), nullptr);
+    tapItem(collection(), 0);
+    ASSERT_NE(screen(), nullptr);
+    screen()->RoleGameOver(1);
+    EXPECT_EQ(status(2, 0), 1);
+    tapTag(screen()->getChildByTag(GameOverLayer::kDialogTag), GameOverLayer::kNext);
+    frame();
+    EXPECT_EQ(screen()->getStrFile(), "challenge/model/primary/2.dat");
+    EXPECT_EQ(SaveFileManager::getInstance()->getStIntModelBigSmall().small, 1);
+    EXPECT_FALSE(screen()->getNumberedCells().empty()) << "the next puzzle's solution";
+    EXPECT_EQ(status(2, 1), 2) << "recorded as played";
+}
+
 TEST_F(PuzzleProgress, AChangedSaveAsksAndAnUnchangedOneResumesWithoutAsking) {
     ASSERT_NE(openCollection(SetUpLayer::kMiddle), nullptr);
     tapItem(collection(), 0);
