@@ -11,6 +11,8 @@
 #include "engine/Director.h"
 #include "match/ChessRole.h"
 #include "match/MatchGlobals.h"
+#include "match/PuzzleGlobals.h"
+#include "ai/AIGlobals.h"
 #include "match/PlayGobangScene.h"
 #include "match/PlayUI.h"
 
@@ -54,6 +56,21 @@ private:
 
 class MatchTest : public ScreenTest {
 protected:
+    // Every test starts from the process's initial local-game state.
+    void SetUp() override {
+        ScreenTest::SetUp();
+        g_nPlayModel = 0;
+        g_nLevel = 1;
+        g_bHandCut = false;
+        g_bNewGame = true;
+        g_bOrdinaryPass = false;
+        g_bCanjuPass = false;
+        g_bExitThread = false;
+        g_bGoonGame = false;
+        g_bOperater1 = g_bOperater2 = g_bOperater3 = false;
+        g_nHeroRank = 0;
+    }
+
     // A new match straight away, as the hub and the level choice start one.
     void startMatch(int playModel, int level = 1, int firstPlayer = 1, int fallModel = 1) {
         if (!app) launch();

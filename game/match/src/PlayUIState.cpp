@@ -11,6 +11,7 @@
 #include "match/PlayUI.h"
 #include "match/PuzzleGlobals.h"
 #include "match/SaveFileManager.h"
+#include "puzzle/ChallengeModel.h"
 
 using namespace engine;
 
@@ -84,13 +85,8 @@ std::string PlayUI::getLevelName() const {
 }
 
 std::string PlayUI::getCanjuModelName() const {
-    if (m_strFile.empty()) return "";
-    const char* prefix = g_nHeroRank == 9 ? "primary_" : g_nHeroRank == 10 ? "middle_" : g_nHeroRank == 11 ? "high_" : "";
-    const size_t slash = m_strFile.find_last_of('/');
-    const size_t begin = slash == std::string::npos ? 0 : slash + 1;
-    size_t dot = m_strFile.find_last_of('.');
-    if (dot == std::string::npos || dot < begin) dot = m_strFile.size();
-    return prefix + m_strFile.substr(begin, dot - begin);
+    // Outside puzzles there is no file, and no model name.
+    return m_strFile.empty() ? std::string() : ChallengeModel::getCanjuModelName(g_nHeroRank, m_strFile);
 }
 
 void PlayUI::registerState() {

@@ -102,8 +102,8 @@ TEST_F(DialogMenu, ThePlacingModeSwitchIsStoredAndTheNextTouchPlacesAtOnce) {
 
 TEST_F(DialogMenu, HomeDuringTheComputersThinkLeavesOnlyOnceTheThinkIsOver) {
     startMatch(0, 3);
+    ThinkGate thinks;  // before the move, or the computer's think may finish first
     tapCell(7, 7);
-    ThinkGate thinks;
     wait(0.6);
     ASSERT_TRUE(thinks.waitStarted());
     MenuLayer* menu = openMenu();

@@ -22,18 +22,6 @@ namespace screentest {
 
 class HubTest : public MatchTest {
   protected:
-    void SetUp() override {
-        MatchTest::SetUp();
-        g_nPlayModel = 0;
-        g_nLevel = 1;
-        g_bHandCut = false;
-        g_bNewGame = true;
-        g_bOrdinaryPass = false;
-        g_bCanjuPass = false;
-        g_bExitThread = false;
-        g_nHeroRank = 0;
-    }
-
     // The hub as the start screen's main button leads to it (guide seen).
     void openHub() {
         if (!app) launch();

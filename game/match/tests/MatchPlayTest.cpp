@@ -39,10 +39,10 @@ TEST_F(MatchPlay, ComputerAnswersNoSoonerThanHalfASecondAfterTheHumansMove) {
 
 TEST_F(MatchPlay, TouchesWaitAndBackLeavesOnlyWhenTheThinkEndsWithoutItsStone) {
     startMatch(0, 3);
+    ThinkGate gate;  // before the move, or the computer's think may finish first
     tapCell(7, 7);
-    ThinkGate gate;
     wait(0.6);  // the computer's turn: its think starts and is held
-    gate.waitStarted();
+    ASSERT_TRUE(gate.waitStarted());
     tapCell(8, 8);  // refused: the computer is to move
     EXPECT_EQ(stones(), 1);
     back();

@@ -24,16 +24,6 @@ class PuzzleScreenTest : public MatchTest {
   protected:
     void SetUp() override {
         MatchTest::SetUp();
-        g_nPlayModel = 0;
-        g_nLevel = 1;
-        g_bHandCut = false;
-        g_bNewGame = true;
-        g_bOrdinaryPass = false;
-        g_bCanjuPass = false;
-        g_bExitThread = false;
-        g_bGoonGame = false;
-        g_bOperater3 = false;
-        g_nHeroRank = 0;
         g_fallModel = 1;
         g_bFallModeNotice = true;
         FamouseChess::_nCount = 0;
