@@ -15,28 +15,11 @@
 #include "PositionSuite.h"
 #include "ai/AIHighLevel.h"
 #include "ai/Random.h"
+#include "AllocationCounter.h"
 #include "ai/Think.h"
 
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot see that
-// every operator new of the program comes through here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using allocation_counter::allocations;
+using allocation_counter::counting;
 
 namespace {
 
@@ -62,15 +45,15 @@ std::vector<double> timeLevel(int level, int repeats, long& allocations) {
         double best = 1e300;
         for (int r = 0; r < repeats; ++r) {
             SuitePosition copy = position;
-            g_allocations = 0;
-            g_counting = true;
+            allocations = 0;
+            counting = true;
             const auto start = Clock::now();
             benchmark::DoNotOptimize(
                 runThink(level, last.column, last.row, last.colour, copy.board));
             const double ms =
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            g_counting = false;
-            allocations += g_allocations;
+            counting = false;
+            allocations += allocations;
             best = std::min(best, ms);
         }
         times.push_back(best);
@@ -80,12 +63,12 @@ std::vector<double> timeLevel(int level, int repeats, long& allocations) {
 
 // 1 when the counter sees an allocation made while it counts.
 double counterWorks() {
-    g_allocations = 0;
-    g_counting = true;
+    allocations = 0;
+    counting = true;
     std::vector<int>* probe = new std::vector<int>();
-    g_counting = false;
+    counting = false;
     delete probe;
-    return g_allocations == 1 ? 1 : 0;
+    return allocations == 1 ? 1 : 0;
 }
 
 void report(benchmark::State& state, const std::vector<double>& ms, long allocations) {

@@ -43,14 +43,19 @@ protected:
     }
 
     void TearDown() override {
+        shutDown();
+        engine::AudioEngine::setBackend(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    // The game quits: the host goes, and everything kept in memory with it.
+    void shutDown() {
         engine::waitForWorkerThreads(60);
         app.reset();
         engine::Director::getInstance()->reset();
         engine::UserDefault::destroyInstance();
         SoundManager::destroyInstance();
         SaveFileManager::resetForTesting();
-        engine::AudioEngine::setBackend(nullptr);
-        std::filesystem::remove_all(dir);
     }
 
     // Starts the game as the desktop shell does, then runs the first frame.
@@ -69,12 +74,7 @@ protected:
 
     // A new process on the same data: everything kept in memory is dropped.
     void relaunch() {
-        engine::waitForWorkerThreads(60);
-        app.reset();
-        engine::Director::getInstance()->reset();
-        engine::UserDefault::destroyInstance();
-        SoundManager::destroyInstance();
-        SaveFileManager::resetForTesting();
+        shutDown();
         launch();
     }
 

@@ -145,6 +145,10 @@ void PlayUI::replayGame() {
         initMemberValue();
     }
     m_pSelSprite->setVisible(false);
+    showFreshMatch();
+}
+
+void PlayUI::showFreshMatch() {
     setGameTime(0);
     if (g_nPlayModel == 2) introductionDesc();
     changePlayIcon();
@@ -166,9 +170,7 @@ void PlayUI::replayHighGame() {
         initMemberValue();
         m_pSelSprite->setVisible(false);
     }
-    setGameTime(0);
-    if (g_nPlayModel == 2) introductionDesc();
-    changePlayIcon();
+    showFreshMatch();
 }
 
 void PlayUI::GameOver(int result) {

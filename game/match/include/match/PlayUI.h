@@ -168,6 +168,9 @@ private:
     void checkMovePosition(const engine::Vec2& touch);
     bool touchAllowed() const;
     void finishUndo();
+    // The clock, the puzzle introduction and the turn display of a match
+    // that has just been reset.
+    void showFreshMatch();
     void closePanels();
     void registerState();
 
