@@ -8,7 +8,6 @@
 #include "bridge/PlatformBridge.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
@@ -17,8 +16,7 @@
 #include "engine/Texture2D.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/PageView.h"
+#include "engine/ui/PictureGuide.h"
 #include "engine/ui/Picture.h"
 
 namespace {
@@ -184,97 +182,6 @@ private:
     }
 };
 
-// Pages folder/1.ext, folder/2.ext, ... until one is missing; a tap or a
-// swipe past the last page finishes. Only the page shown and its neighbours
-// hold their pictures: ten full-screen pages would otherwise keep some 70 MB.
-class GuideViewLayer : public Layer {
-public:
-    static constexpr const char* kName = "GuideView";
-
-    GuideViewLayer(std::string folder, std::string extension, std::function<void()> onFinished)
-        : folder_(std::move(folder)), extension_(std::move(extension)), onFinished_(std::move(onFinished)) {}
-
-    bool init() override {
-        setName(kName);
-        const Size win = Director::getInstance()->getWinSize();
-        addChild(LayerColor::create({0, 0, 0, 255}), -1);
-        pages_ = ui::PageView::create();
-        pages_->setContentSize(win);
-        pages_->setName("guide_pages");
-        for (int i = 1;; ++i) {
-            const std::string file = pageFile(i - 1);
-            if (!FileUtils::getInstance()->isFileExist(file)) break;
-            auto page = ui::Layout::create();
-            page->setContentSize(win);
-            auto picture = ui::ImageView::create();
-            picture->setName("guide_picture");
-            picture->setPosition(win.width / 2, win.height / 2);
-            page->addChild(picture);
-            page->setTouchEnabled(true);
-            page->addClickEventListener([this](Ref*) { advance(); });
-            pages_->addPage(page);
-            pictures_.push_back(picture.get());
-            ++count_;
-        }
-        pages_->addEventListener([this](Ref*, ui::PageViewEventType) { showAround(pages_->getCurrentPageIndex()); });
-        addChild(pages_);
-        showAround(0);
-        if (count_ == 0) engine::logError("guide view: no pages " + folder_ + "/1." + extension_);
-        return true;
-    }
-
-    void onEnter() override {
-        Layer::onEnter();
-        if (count_ == 0) scheduleOnce([this](float) { finish(); }, 0, "empty");
-    }
-
-private:
-    std::string pageFile(int index) const {
-        return folder_ + "/" + std::to_string(index + 1) + "." + extension_;
-    }
-
-    // Loads the pictures of the page and its neighbours, lets go of the rest.
-    void showAround(int current) {
-        for (int i = 0; i < count_; ++i) {
-            const bool near = i >= current - 1 && i <= current + 1;
-            ui::ImageView* picture = pictures_[static_cast<size_t>(i)];
-            const bool loaded = picture->getContentSize().width > 0;
-            if (near && !loaded) {
-                picture->loadTexture(pageFile(i));
-            } else if (!near && loaded) {
-                picture->loadTexture("");
-                picture->setContentSize(Size());
-            }
-        }
-        TextureCache::getInstance()->removeUnusedTextures();
-    }
-
-    void advance() {
-        const int current = static_cast<int>(pages_->getCurrentPageIndex());
-        if (current + 1 >= count_) {
-            finish();
-        } else {
-            showAround(current + 1);
-            pages_->scrollToPage(current + 1);
-        }
-    }
-    void finish() {
-        if (finished_) return;
-        finished_ = true;
-        if (onFinished_) {
-            auto done = onFinished_;
-            done();
-        }
-    }
-
-    std::string folder_, extension_;
-    std::function<void()> onFinished_;
-    RefPtr<ui::PageView> pages_;
-    std::vector<ui::ImageView*> pictures_;  // owned by the pages
-    int count_ = 0;
-    bool finished_ = false;
-};
-
 }  // namespace
 
 namespace tavrin::common {
@@ -303,8 +210,9 @@ void showExitGame() {
 
 RefPtr<Node> createGuideView(const std::string& folder, const std::string& extension,
                              std::function<void()> onFinished) {
-    auto guide = makeRef<GuideViewLayer>(folder, extension, std::move(onFinished));
-    guide->init();
+    auto guide = ui::PictureGuide::create(folder, extension, 0);
+    guide->setName("GuideView");
+    guide->setFinishCallback(std::move(onFinished));
     return guide;
 }
 

@@ -1,55 +1,16 @@
 #pragma once
-// A full-screen picture guide: folder/1.type, folder/2.type, ... (as many as
-// exist, at most 100), one per page, starting at a given page. A tap turns to
-// the next page; a tap on the last page hides the guide and finishes it.
-// Every page shown is recorded once, in the order first shown.
-//
-// Only the page shown and its neighbours hold their pictures.
-//
-// Main thread only.
+// The picture guide of the rules topics: the engine's picture guide under
+// the game's name.
 
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "engine/Layer.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/PageView.h"
+#include "engine/ui/PictureGuide.h"
 
-class PlayGuideUI : public engine::Layer {
+class PlayGuideUI : public engine::ui::PictureGuide {
   public:
     static constexpr const char* kName = "PlayGuideUI";
-    static constexpr int kMaxPages = 100;
 
     // firstPage counts from 0 (page 0 shows folder/1.type).
     static engine::RefPtr<PlayGuideUI> create(const std::string& folder, const std::string& type,
                                               int firstPage);
-    bool init(const std::string& folder, const std::string& type, int firstPage);
-    void onEnter() override;
-
-    // Runs once, when the last page has been passed (on the first frame when
-    // there are no pages).
-    void setFinishCallback(std::function<void()> callback) { onFinished_ = std::move(callback); }
-
-    // The file of page index (from 0): "%s%d.%s" of the folder with a "/",
-    // index + 1 and the type.
-    std::string pageFile(int index) const;
-    int getPageCount() const { return static_cast<int>(pictures_.size()); }
-    int getCurrentPage() const;
-    const std::vector<int>& getShownPages() const { return shown_; }
-    bool isFinished() const { return finished_; }
-
-  private:
-    using engine::Layer::init;
-    void turnTo(int page);
-    void showPage(int page);
-    void advance();
-    void finish();
-
-    std::string folder_, type_;
-    engine::RefPtr<engine::ui::PageView> pages_;
-    std::vector<engine::ui::ImageView*> pictures_;  // owned by the pages
-    std::vector<int> shown_;
-    std::function<void()> onFinished_;
-    bool finished_ = false;
 };
