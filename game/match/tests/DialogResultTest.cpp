@@ -189,7 +189,7 @@ TEST_F(DialogResult, AgainReplaysAndReturnGoesToTheHubWithTheDialogOfTheMode) {
         EXPECT_EQ(hubDialog(SelLevelLayer::kName) != nullptr, mode == 0) << mode;
         auto* setUp = dynamic_cast<SetUpLayer*>(hubDialog(SetUpLayer::kDialogTag));
         EXPECT_EQ(setUp != nullptr, mode == 2) << mode;
-        if (setUp) EXPECT_EQ(setUp->getSelLevel(), 2);
+        if (setUp) { EXPECT_EQ(setUp->getSelLevel(), 2); }
     }
 }
 

@@ -184,7 +184,9 @@ TEST_F(Hub, InAPuzzleTheQuestionContinuesOrRestartsTheCarriersPuzzle) {
         ASSERT_EQ(sceneName(), "PlayGobangScene") << button;
         EXPECT_EQ(screen()->getStrFile(), file);
         EXPECT_EQ(g_bNewGame, button == NewGameOrContine::kNew);
-        if (button == NewGameOrContine::kNew) EXPECT_GT(stones(), 0) << "the puzzle's position";
+        if (button == NewGameOrContine::kNew) {
+            EXPECT_GT(stones(), 0) << "the puzzle's position";
+        }
     }
 }
 

@@ -46,7 +46,7 @@ TEST_F(PuzzleCatalogue, EachCatalogueFillsRowsOfThreeAndSetsTheCollectionItOpene
         EXPECT_EQ(screen->itemAt(c.count - 1)->getTag(), c.count - 1);
         EXPECT_EQ(screen->itemAt(c.count), nullptr);
         EXPECT_EQ(screen->getSlider()->isVisible(), c.slider);
-        if (c.level) EXPECT_EQ(g_nLevel, c.level);
+        if (c.level) { EXPECT_EQ(g_nLevel, c.level); }
         if (c.button) {
             EXPECT_EQ(g_nHeroRank, c.heroRank);
             EXPECT_EQ(FamouseChess::_nCount, c.count);
