@@ -1,0 +1,45 @@
+#pragma once
+// The gateway exchange (command 0x1010 on the gateway port): which game
+// server serves a game. Bodies follow the message head.
+//
+// Request body (68 bytes):
+// | Offset | Width | Field                                          |
+// |--------|-------|------------------------------------------------|
+// | 0      | 64    | application package name, text                 |
+// | 64     | 4     | game id, int32                                 |
+//
+// Reply body (6 bytes at least):
+// | Offset | Width | Field                                          |
+// |--------|-------|------------------------------------------------|
+// | 0      | 4     | game server's IPv4 address, network byte order |
+// | 4      | 2     | its TCP port, uint16 little-endian             |
+#include <cstdint>
+#include <string>
+
+#include "protocol/Bytes.h"
+
+namespace protocol {
+
+inline constexpr uint16_t kCmdGateway = 0x1010;
+inline constexpr uint16_t kCmdHeartbeat = 0xC005;
+
+struct GatewayRequest {
+    std::string packageName;
+    int32_t gameId = 0;
+};
+inline constexpr size_t kGatewayRequestBytes = 68;
+
+struct GatewayReply {
+    // The four address bytes in wire order (a.b.c.d is {a, b, c, d}).
+    uint8_t address[4] = {};
+    uint16_t port = 0;
+};
+inline constexpr size_t kGatewayReplyBytes = 6;
+
+void encode(ByteWriter& w, const GatewayRequest& m);
+bool decode(ByteReader& r, GatewayRequest& m);
+void encode(ByteWriter& w, const GatewayReply& m);
+// Refuses a short body, and an address or port of 0: no server can be there.
+bool decode(ByteReader& r, GatewayReply& m);
+
+}  // namespace protocol
