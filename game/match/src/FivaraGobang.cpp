@@ -132,7 +132,18 @@ SetUpLayer* FivaraGobang::openSetUp() {
 }
 
 void FivaraGobang::autoEnter(float) {
-    if (!PUB_GetGlobelIntent().empty() && PUB_QynCheckNetRight()) startOnline();
+    if (PUB_GetGlobelIntent().empty()) return;
+    if (PUB_QynCheckNetRight()) {
+        startOnline();
+    } else {
+        dropLaunchIntent();  // it cannot be followed; the next hub must not try again
+    }
+}
+
+void FivaraGobang::dropLaunchIntent() {
+    // The lobby takes a followed intent once logged in; one that led nowhere
+    // is dropped here, so the start screen and every later hub leave it be.
+    PUB_SetGlobelIntent("");
 }
 
 void FivaraGobang::startOnline() {
@@ -143,6 +154,7 @@ void FivaraGobang::startOnline() {
 
 void FivaraGobang::onConnectSeverCallBack(bool connected) {
     if (connected) return;  // the login decision belongs to the online flow
+    dropLaunchIntent();
     hubParent()->removeChildByName(kLoadLayerName);
     tavrin::common::showToast(getStrByLanguage(IDX_LN_Network_Anomaly, 0));
 }

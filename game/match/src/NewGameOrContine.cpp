@@ -29,6 +29,11 @@ void NewGameOrContine::hideOwner() {
     if (getOwner()) getOwner()->setVisible(false);
 }
 
+void NewGameOrContine::openMatchScene() {
+    removeAllChildren();
+    Director::getInstance()->replaceScene(PlayGobangScene::createScene());
+}
+
 void NewGameOrContine::touchPauseBtn(Ref* sender, ui::TouchEventType type) {
     if (!isButtonRelease(type)) return;
     auto* director = Director::getInstance();
@@ -36,8 +41,7 @@ void NewGameOrContine::touchPauseBtn(Ref* sender, ui::TouchEventType type) {
         case kContinue:
             g_bNewGame = false;
             if (g_nPlayModel != 2) {
-                removeAllChildren();
-                director->replaceScene(PlayGobangScene::createScene());
+                openMatchScene();
             } else {
                 const std::string file = ownerPuzzleFile();
                 hideOwner();
@@ -47,7 +51,10 @@ void NewGameOrContine::touchPauseBtn(Ref* sender, ui::TouchEventType type) {
             break;
         case kNew:
             g_bNewGame = true;
-            if (g_nPlayModel == 0) {
+            if (g_nPlayModel == 0 && getModel() != 0) {
+                g_nLevel = getModel();  // the level just picked
+                openMatchScene();
+            } else if (g_nPlayModel == 0) {
                 close();  // the level choice below starts the new match
             } else {
                 const std::string file = ownerPuzzleFile();

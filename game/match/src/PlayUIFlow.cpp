@@ -174,6 +174,7 @@ void PlayUI::replayHighGame() {
 }
 
 void PlayUI::GameOver(int result) {
+    stopClockAction();  // a draw, or after the blink of a five
     isTopButtonCanClik(true);
     setGameOver(true);
     if (result == 2) {
@@ -184,6 +185,7 @@ void PlayUI::GameOver(int result) {
 }
 
 void PlayUI::RoleGameOver(int result) {
+    stopClockAction();  // also a finished match restored with the computer to move
     setGameOver(true);
     setWin(result);
     auto* saves = SaveFileManager::getInstance();
@@ -221,6 +223,9 @@ void PlayUI::onKeyBackOrBtnBack() {
 }
 
 void PlayUI::blinkFiveChessAction(std::vector<int> tags) {
+    // The five ends the match: nobody thinks any more, even when the
+    // computer made it (its turn never passes, so no side stops the indicator).
+    stopClockAction();
     isTopButtonCanClik(false);
     // The match ends when the last blink has finished. The count belongs to
     // this animation: a line of six or more stones blinks more than six

@@ -57,6 +57,9 @@ void PlayUI::getPlayInfo(_st_play_info& info) const {
     m_pWhite->getRoleInfo(info.white);
     m_pBlack->getRoleInfo(info.black);
     copyNewestMoves(getRegretStack(), info);
+    // The shared level also holds the puzzle collection last opened: the
+    // save keeps the level its match is played at.
+    if (g_nPlayModel == 0) info.level = g_nLevel;
 }
 
 void PlayUI::setPlayInfo(const _st_play_info& info) {
@@ -73,6 +76,14 @@ void PlayUI::setPlayInfo(const _st_play_info& info) {
     m_pWhite->setRoleInfo(info.white);
     m_pBlack->setRoleInfo(info.black);
     restoreMoveStack(info, getRegretStack());
+    if (g_nPlayModel == 0 && info.level != 0) {
+        // The match goes on at the level it was played at, whatever was
+        // chosen since (a saved match that does not say keeps the current one).
+        g_nLevel = info.level;
+        m_pWhite->setAILevel(g_nLevel);
+        m_pBlack->setAILevel(g_nLevel);
+        refreshLevelPicture();
+    }
 }
 
 std::string PlayUI::getLevelName() const {

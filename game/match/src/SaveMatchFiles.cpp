@@ -79,19 +79,33 @@ void SaveFileManager::saveMatchSnapshot(const std::string& modelName, const _st_
     g_bNewGame = false;
 }
 
-SaveFileManager::MatchLoad SaveFileManager::loadMatchSnapshot(const std::string& modelName,
-                                                              _st_play_info& info) {
-    const std::string path = getDataFileSrc(modelName);
+SaveFileManager::MatchLoad SaveFileManager::readMatchSave(const std::string& path,
+                                                          _st_play_info& info, std::string& why) {
     if (!isFileExist(path)) return MatchLoad::Missing;
-    deleteFileFD();
+    deleteFileFD();  // what is still pending reaches the device first
     MatchFile& file = openMatchFile(path);
     std::vector<unsigned char> payload;
-    std::string why;
     const MatchFile::ReadResult read = file.read(payload, why);
     if (read == MatchFile::ReadResult::Missing) return MatchLoad::Missing;
     if (read == MatchFile::ReadResult::Ok && parseMatchPayload(payload, info, why)) {
         return MatchLoad::Applied;
     }
+    return MatchLoad::Rejected;
+}
+
+int SaveFileManager::getSavedComputerLevel() {
+    _st_play_info info;
+    std::string why;
+    // A bad save is left for the match screen to set aside.
+    return readMatchSave(getCurDataInfoFile(), info, why) == MatchLoad::Applied ? info.level : 0;
+}
+
+SaveFileManager::MatchLoad SaveFileManager::loadMatchSnapshot(const std::string& modelName,
+                                                              _st_play_info& info) {
+    const std::string path = getDataFileSrc(modelName);
+    std::string why;
+    const MatchLoad load = readMatchSave(path, info, why);
+    if (load != MatchLoad::Rejected) return load;
     deleteFileFD();
     info = _st_play_info{};
     const std::string name = getDataFileSrc_v2(modelName);

@@ -5,7 +5,14 @@
 #include "match/PlayInfoCodec.h"
 
 namespace {
+constexpr std::size_t kLevelOffset = 5;
 constexpr std::size_t kSnapshotOffset = 8;
+constexpr int kLowestLevel = 1;
+constexpr int kHighestLevel = 7;
+
+bool isLevel(int level) {
+    return level >= kLowestLevel && level <= kHighestLevel;
+}
 constexpr char kVersion[] = "01.0";
 static_assert(kSnapshotOffset + kPlayInfoStoredBytes == kMatchPayloadBytes);
 }  // namespace
@@ -15,6 +22,7 @@ std::vector<unsigned char> buildMatchPayload(const _st_play_info& info) {
     std::copy(kVersion, kVersion + sizeof kVersion, payload.begin());  // with its zero byte
     const std::vector<unsigned char> snapshot = encodePlayInfo(info);
     std::copy_n(snapshot.begin(), kPlayInfoStoredBytes, payload.begin() + kSnapshotOffset);
+    if (isLevel(info.level)) payload[kLevelOffset] = static_cast<unsigned char>(info.level);
     return payload;
 }
 
@@ -25,5 +33,9 @@ bool parseMatchPayload(std::span<const unsigned char> payload, _st_play_info& in
               std::to_string(kMatchPayloadBytes);
         return false;
     }
-    return decodePlayInfo(payload.subspan(kSnapshotOffset), info, why);
+    if (!decodePlayInfo(payload.subspan(kSnapshotOffset), info, why)) return false;
+    // Anything but a level is read as a save that does not say.
+    const int level = payload[kLevelOffset];
+    info.level = isLevel(level) ? level : 0;
+    return true;
 }

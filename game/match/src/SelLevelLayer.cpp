@@ -3,7 +3,10 @@
 #include "board/GameGlobals.h"
 #include "engine/Director.h"
 #include "engine/ui/Helper.h"
+#include "match/MatchGlobals.h"
+#include "match/NewGameOrContine.h"
 #include "match/PlayGobangScene.h"
+#include "match/SaveFileManager.h"
 
 using namespace engine;
 
@@ -37,6 +40,23 @@ void SelLevelLayer::touchPauseBtn(Ref* sender, ui::TouchEventType type) {
         return;
     }
     if (tag < kFirstLevel || tag > kLastLevel) return;
-    g_nLevel = tag - kFirstLevel + 1;
+    const int level = tag - kFirstLevel + 1;
+    if (g_nPlayModel == 0 && !g_bNewGame) {
+        // The saved match would go on at its own level: a player who picks
+        // another one is asked which of the two games is meant.
+        const int saved = SaveFileManager::getInstance()->getSavedComputerLevel();
+        if (saved != 0 && saved != level) {
+            askNewOrContinue(level);
+            return;
+        }
+    }
+    g_nLevel = level;
     Director::getInstance()->replaceScene(PlayGobangScene::createScene());
+}
+
+void SelLevelLayer::askNewOrContinue(int level) {
+    if (!getParent() || getParent()->getChildByName(NewGameOrContine::kName)) return;
+    auto question = NewGameOrContine::create(NewGameOrContine::kLayout, getOwner());
+    question->setModel(level);
+    getParent()->addChild(question, getLocalZOrder() + 1, NewGameOrContine::kName);
 }

@@ -72,6 +72,34 @@ TEST_F(DialogResult, AfterALossUndoTakesBackTheWinningStoneAndTheHumansLastAndPl
     EXPECT_EQ(sceneName(), CFivaraGobangScene::kName);
 }
 
+TEST_F(DialogResult, TheThinkingIndicatorStopsWithTheComputersWinningMove) {
+    startMatch(0, 7);
+    // White, the computer, has four in a row on row 12; Black is to move.
+    for (int x = 3; x <= 6; ++x) PlayUI::m_iPositionPiece[x][12] = kWhiteCell;
+    for (int x : {0, 4, 8, 12}) PlayUI::m_iPositionPiece[x][0] = kBlackCell;
+    screen()->resumeChessPiece();
+    const auto thinking = [&] {
+        engine::ui::Widget* w = widgetIn(screen()->getPlayBkWidget(), PlayUI::kThinking);
+        return w && w->isVisible();
+    };
+    {
+        ThinkGate gate;
+        tapCell(10, 10);
+        ASSERT_TRUE(gate.waitStarted());
+        frame();
+        EXPECT_TRUE(thinking());
+    }
+    waitForStones(10);  // the nine on the board and the computer's answer
+    ASSERT_TRUE(cell(2, 12) == kWhiteCell || cell(7, 12) == kWhiteCell) << "the computer's five";
+    EXPECT_FALSE(thinking()) << "with the winning stone";
+    wait(1.0);  // the blink
+    ASSERT_NE(killDialog(), nullptr);
+    EXPECT_FALSE(thinking()) << "behind the dialog";
+    tapTag(killDialog(), KillOkOrUndo::kConfirm);
+    ASSERT_NE(resultScreen(), nullptr);
+    EXPECT_FALSE(thinking()) << "behind the result screen";
+}
+
 TEST_F(DialogResult, AfterAWinOnlyConfirmIsOfferedAndItOpensTheResultScreen) {
     startMatch(1);
     blackMakesFive();

@@ -1,6 +1,7 @@
 // The mode hub: new, resumed or asked-about matches, its dialogs and its back key.
 #include "HubTestSupport.h"
 #include "board/BoardString.h"
+#include "engine/ui/ImageView.h"
 #include "match/HeroRank.h"
 #include "match/NewGameOrContine.h"
 #include "match/SelLevelLayer.h"
@@ -15,8 +16,8 @@ class Hub : public HubTest {
   protected:
     // A match against the computer with one move each, left by its back
     // button: the save exists and is marked changed.
-    std::string leaveComputerMatchAfterOneMoveEach() {
-        startMatch(0, 2);
+    std::string leaveComputerMatchAfterOneMoveEach(int level = 2) {
+        startMatch(0, level);
         tapCell(7, 7);
         waitForStones(2);
         const std::string board = boardToString(PlayUI::m_iPositionPiece);
@@ -24,6 +25,17 @@ class Hub : public HubTest {
         wait(0.1);
         EXPECT_EQ(sceneName(), CFivaraGobangScene::kName);
         return board;
+    }
+    // The level the running match is played at, as its screen, its computer
+    // side and the shared level say it.
+    void expectMatchAtLevel(int level) {
+        ASSERT_EQ(sceneName(), "PlayGobangScene");
+        EXPECT_EQ(g_nLevel, level);
+        EXPECT_EQ(screen()->getWhiteRole()->getAILevel(), level);
+        auto* picture = dynamic_cast<engine::ui::ImageView*>(
+            widgetIn(screen()->getPlayBkWidget(), PlayUI::kLevelPicture));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getFileName(), "playui/level/level" + std::to_string(level) + ".png");
     }
 };
 
@@ -60,6 +72,62 @@ TEST_F(Hub, AChangedComputerSaveAsksAboveTheLevelChoiceAfterARestartAndContinueR
     EXPECT_EQ(sceneName(), "PlayGobangScene");
     EXPECT_EQ(boardToString(PlayUI::m_iPositionPiece), board);
     EXPECT_EQ(screen()->getPlayer(), 1);
+}
+
+TEST_F(Hub, AResumedComputerMatchKeepsItsLevelAfterAPuzzleCollectionWasOpened) {
+    const std::string board = leaveComputerMatchAfterOneMoveEach(7);
+    back();  // the level choice the match screen left open
+    tapHubButton(FivaraGobang::kPuzzles);
+    tapTag(hubDialog(SetUpLayer::kDialogTag), SetUpLayer::kHigh);
+    ASSERT_EQ(g_nLevel, 3) << "the collection holds the shared level";
+    back();
+    back();
+    ASSERT_EQ(hubDialog(SetUpLayer::kDialogTag), nullptr);
+
+    tapHubButton(FivaraGobang::kComputer);
+    tapTag(hubDialog(NewGameOrContine::kName), NewGameOrContine::kContinue);
+    expectMatchAtLevel(7);
+    EXPECT_EQ(boardToString(PlayUI::m_iPositionPiece), board);
+    screen()->RoleGameOver(0);
+    const auto records = SaveFileManager::getInstance()->readHeroRankInfo();
+    EXPECT_EQ(records[7].losses, 1);
+    EXPECT_EQ(records[3].losses, 0);
+}
+
+TEST_F(Hub, PickingAnotherLevelThanTheUnchangedSavesAsksAndContinueKeepsTheSavedLevel) {
+    for (int answer : {NewGameOrContine::kContinue, NewGameOrContine::kNew}) {
+        SCOPED_TRACE(answer);
+        const std::string board = leaveComputerMatchAfterOneMoveEach(7);
+        // The saved level itself continues without asking; left again
+        // without a move, the save is unchanged.
+        tapTag(hubDialog(SelLevelLayer::kName), 97);
+        expectMatchAtLevel(7);
+        ASSERT_EQ(boardToString(PlayUI::m_iPositionPiece), board);
+        tapNamed("btn_back");
+        wait(0.1);
+        ASSERT_EQ(sceneName(), CFivaraGobangScene::kName);
+        back();
+        tapHubButton(FivaraGobang::kComputer);
+        ASSERT_EQ(hubDialog(NewGameOrContine::kName), nullptr) << "an unchanged save";
+
+        tapTag(hubDialog(SelLevelLayer::kName), 93);
+        ASSERT_EQ(sceneName(), CFivaraGobangScene::kName);
+        engine::Node* question = hubDialog(NewGameOrContine::kName);
+        ASSERT_NE(question, nullptr);
+        EXPECT_GT(question->getLocalZOrder(), hubDialog(SelLevelLayer::kName)->getLocalZOrder());
+        tapTag(question, answer);
+        if (answer == NewGameOrContine::kContinue) {
+            expectMatchAtLevel(7);
+            EXPECT_EQ(boardToString(PlayUI::m_iPositionPiece), board);
+        } else {
+            expectMatchAtLevel(3);
+            EXPECT_EQ(stones(), 0);
+        }
+        tapNamed("btn_back");
+        wait(0.1);
+        back();
+        SaveFileManager::getInstance()->removeChessDataFile("");
+    }
 }
 
 TEST_F(Hub, NewClosesTheQuestionAndTheNextLevelPickStartsAFreshMatch) {
@@ -223,6 +291,23 @@ TEST_F(Hub, ALaunchIntentAndTheOnlineButtonReportTheNetworkAsAFailedConnectionDo
     ASSERT_EQ(shownToast(), "");
     tapHubButton(FivaraGobang::kOnline);
     EXPECT_EQ(shownToast(), anomaly);
+}
+
+TEST_F(Hub, ALaunchIntentIsFollowedOnceAndThenCleared) {
+    intent = "room:123";
+    launch();
+    wait(0.9);  // start screen, hub, the online path's toast
+    ASSERT_EQ(sceneName(), CFivaraGobangScene::kName);
+    ASSERT_FALSE(shownToast().empty());
+    EXPECT_EQ(PUB_GetGlobelIntent(), "");
+    wait(3.0);  // the toast has gone
+
+    tapHubButton(FivaraGobang::kBack);
+    wait(1.5);
+    EXPECT_EQ(sceneName(), "CStartScene") << "the start screen no longer bounces to the hub";
+    openHub();
+    wait(0.5);
+    EXPECT_EQ(shownToast(), "") << "a rebuilt hub does not follow the intent again";
 }
 
 }  // namespace

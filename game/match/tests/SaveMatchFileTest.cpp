@@ -33,6 +33,30 @@ TEST_F(SaveMatchFile, HandBuiltFileIsReadBackFieldByField) {
     EXPECT_TRUE(saves()->isChessDataFileExist(""));  // a resumed save stays until the match ends
 }
 
+TEST_F(SaveMatchFile, TheComputerLevelIsKeptInTheHeaderByteEarlierVersionsLeftZero) {
+    _st_play_info info = sampleMatch();
+    info.level = 7;
+    saves()->saveMatchSnapshot("", info);
+    saves()->deleteFileFD();
+    Bytes expected = sampleMatchFile();
+    expected[9] = 7;  // payload offset 5, after the version text
+    EXPECT_EQ(readBytes("curChessInfo.dat"), expected);
+    EXPECT_EQ(saves()->getSavedComputerLevel(), 7);
+    _st_play_info loaded;
+    ASSERT_EQ(saves()->loadMatchSnapshot("", loaded), MatchLoad::Applied);
+    EXPECT_EQ(loaded.level, 7);
+
+    // A byte that is no level reads as a save that does not say.
+    for (unsigned char byte : {0, 8, 255}) {
+        expected[9] = byte;
+        writeBytes("curChessInfo.dat", expected);
+        EXPECT_EQ(saves()->getSavedComputerLevel(), 0) << int(byte);
+        ASSERT_EQ(saves()->loadMatchSnapshot("", loaded), MatchLoad::Applied) << int(byte);
+        EXPECT_EQ(loaded.level, 0);
+        expectSameMatch(loaded, sampleMatch());
+    }
+}
+
 TEST_F(SaveMatchFile, NoSaveFileMeansANewMatch) {
     platform_test::LogCapture log;
     _st_play_info loaded;

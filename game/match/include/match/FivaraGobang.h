@@ -54,6 +54,7 @@ class FivaraGobang : public engine::LayerColor {
   private:
     void initUI();
     void startOnline();
+    static void dropLaunchIntent();
     // Closes the first open dialog in the back-key order; false when none is open.
     bool closeTopDialog();
     engine::Node* hubParent() const;

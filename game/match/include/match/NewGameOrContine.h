@@ -1,7 +1,10 @@
 #pragma once
 // The question when a mode has a saved, changed match: continue it, or start
 // a new one. Opened on the hub (against the computer above the level choice,
-// two players on the hub itself) or on a puzzle collection's carrier layer.
+// two players on the hub itself) or on a puzzle collection's carrier layer;
+// also by the level choice when another level than the saved match's is
+// picked. Its model int is then that level, at which a new game starts at
+// once (0: the level choice below picks it).
 
 #include <string>
 
@@ -31,4 +34,6 @@ class NewGameOrContine : public BaseModelLayer {
     // The owner's puzzle file ("" when the owner carries none).
     std::string ownerPuzzleFile() const;
     void hideOwner();
+    // Empties the dialog and opens the match of g_nPlayModel (new or resumed).
+    void openMatchScene();
 };

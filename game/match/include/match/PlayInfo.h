@@ -35,4 +35,8 @@ struct _st_play_info {
     _st_role_info_ white;
     _st_role_info_ black;
     std::array<STC_REGRET, kMaxMoves> moves{};  // colour 0 ends the list
+    // Not part of the 2840 bytes: the save file's payload header carries it
+    // (SavePayload.h). The level of a match against the computer, 1 to 7;
+    // 0 in the other modes and when a save does not say.
+    int level = 0;
 };

@@ -74,6 +74,10 @@ class SaveFileManager {
         Rejected,  // a bad file: info is empty, the file is kept as "<name>.bad", one line logged
     };
     MatchLoad loadMatchSnapshot(const std::string& modelName, _st_play_info& info);
+    // The level the saved match against the computer is played at (1 to 7),
+    // read without touching the file; 0 when there is no readable save or it
+    // does not say (saves of earlier versions).
+    int getSavedComputerLevel();
     // Releases the open match file, then deletes this mode's save file. The
     // model name counts only in a puzzle.
     void removeChessDataFile(const std::string& modelName);
@@ -127,6 +131,8 @@ class SaveFileManager {
     SaveFileManager();
     ~SaveFileManager();
     MatchFile& openMatchFile(const std::string& path);
+    // Reads the save at path into info: Applied, Missing or Rejected (with why).
+    MatchLoad readMatchSave(const std::string& path, _st_play_info& info, std::string& why);
     void writePuzzleProgress() const;
 
     std::array<_st_model_big_small, kPuzzleModels> progress_{};

@@ -3,7 +3,10 @@
 //
 //   offset  size  content
 //        0     5  version text "01.0" and a zero byte
-//        5     3  zero
+//        5     1  the level of a match against the computer (1 to 7); 0 in the
+//                 other modes and in saves of earlier versions, which left
+//                 this byte zero
+//        6     2  zero
 //        8  2837  the first 2837 bytes of the snapshot (PlayInfoCodec.h)
 //
 // Pure functions; any thread.

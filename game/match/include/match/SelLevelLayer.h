@@ -1,6 +1,8 @@
 #pragma once
 // The level choice: seven level buttons that start a match against the
-// computer at that level (new or resumed, as g_bNewGame says), and close.
+// computer at that level (new or resumed, as g_bNewGame says), and close. A
+// resumed match keeps the level it was played at: picking another level than
+// the saved match's asks new or continue first.
 
 #include <string>
 
@@ -22,4 +24,8 @@ class SelLevelLayer : public BaseModelLayer {
     bool init(engine::ui::Widget* layout) override;
 
     void touchPauseBtn(engine::Ref* sender, engine::ui::TouchEventType type);
+
+  private:
+    // The question above this dialog; a new game starts at the level picked.
+    void askNewOrContinue(int level);
 };
