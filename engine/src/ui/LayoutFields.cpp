@@ -61,7 +61,7 @@ float Fields::bounded(std::string_view key, double value, float largest, bool& r
     if (!reported) {
         reported = true;
         char limit[32];
-        std::snprintf(limit, sizeof limit, "%g", static_cast<double>(largest));
+        std::snprintf(limit, sizeof limit, "%.0f", static_cast<double>(largest));
         report_.error(where_, "field \"" + std::string(key) + "\" holds a number beyond " + limit +
                                   ", held at " + limit);
     }
