@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoots({fivara::resolveResDir(options, argv[0])});
     files->setWritablePath(fivara::resolveDataDir(options));
+    // An unusable directory is told in one line now; the game runs on without it.
+    files->prepareWritablePath();
     if (headless) {
         engine::AudioEngine::setBackend(std::make_unique<engine::HeadlessAudioBackend>());
     } else {

@@ -265,4 +265,52 @@ TEST_F(LayoutReader, AHostileNestingDepthIsRefused) {
     EXPECT_NE(log.errors()[0].find("nested deeper"), std::string::npos);
 }
 
+// Numbers too large for the pixels they become (2^31 and beyond, or beyond
+// the float range, which reads as infinity) are held at a limit and said so;
+// nothing converts them to int unchecked.
+TEST_F(LayoutReader, HugeNumbersAreHeldAtALimitAndReported) {
+    picture("p/digits.png", 100, 20);
+    resource("huge.json", R"({"children": [
+      {"kind": "Text", "name": "big", "text": "五", "fontSize": 2147483648,
+       "size": [1e39, 3e9]},
+      {"kind": "Text", "name": "endless", "text": "子", "fontSize": 1e39},
+      {"kind": "TextField", "name": "field", "text": "棋", "fontSize": -1e39},
+      {"kind": "Button", "name": "button", "title": "OK", "titleSize": 1e39},
+      {"kind": "TextAtlas", "name": "digits", "text": "12", "charMap": "p/digits.png",
+       "itemSize": [1e39, 20]},
+      {"name": "far", "pos": ["1e300%", -1e39], "size": [1e39, 5], "clip": true}
+    ]})");
+    platform_test::LogCapture log;
+    auto root = load("huge.json");
+    scene->addChild(root);
+    frame();  // drawn as well, clipping included
+
+    auto* big = byName<Text>(root, "big");
+    auto* endless = byName<Text>(root, "endless");
+    const float largestText = big->getFontSize();
+    EXPECT_GT(largestText, 100.0f);
+    EXPECT_LE(largestText, 1024.0f);
+    EXPECT_EQ(endless->getFontSize(), largestText);
+    EXPECT_LE(big->getTextAreaSize().width, 4096.0f);
+    EXPECT_LE(big->getTextAreaSize().height, 4096.0f);
+    EXPECT_EQ(byName<TextField>(root, "field")->getFontSize(), 24.0f)
+        << "not positive: the default";
+    EXPECT_EQ(byName<Button>(root, "button")->getTitleFontSize(), largestText);
+    EXPECT_LE(byName<TextAtlas>(root, "digits")->getContentSize().width, 2 * 4096.0f);
+    auto* far = Helper::seekWidgetByName(root, "far");
+    ASSERT_NE(far, nullptr);
+    EXPECT_TRUE(std::isfinite(far->getPosition().x) && std::isfinite(far->getPosition().y));
+    EXPECT_TRUE(std::isfinite(far->getContentSize().width));
+
+    const auto errors = log.errors();
+    const char* expected[] = {"big: field \"fontSize\"",     "big: field \"size\"",
+                              "endless: field \"fontSize\"", "field: field \"fontSize\"",
+                              "button: field \"titleSize\"", "digits: field \"itemSize\"",
+                              "far: field \"size\"",         "far: field \"pos\""};
+    ASSERT_EQ(errors.size(), std::size(expected)) << ::testing::PrintToString(errors);
+    for (size_t i = 0; i < errors.size(); ++i) {
+        EXPECT_NE(errors[i].find(expected[i]), std::string::npos) << errors[i];
+    }
+}
+
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include "PlatformTestSupport.h"
 #include "engine/FileUtils.h"
+#include "engine/XmlTexts.h"
 
 namespace {
 
+using platform_test::LogCapture;
 using platform_test::readFile;
 using platform_test::ScratchFiles;
 using platform_test::writeFile;
@@ -124,6 +126,59 @@ TEST_F(PlatformFileUtils, WritableDirectoryIsCreatedAndTakesRelativeWritePaths) 
 
     EXPECT_TRUE(files->removeFile("save.dat.bad"));
     EXPECT_FALSE(files->removeFile("save.dat.bad"));
+}
+
+// Runs in another current folder and comes back, whatever happens.
+class CurrentFolder {
+  public:
+    explicit CurrentFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(previous_); }
+
+  private:
+    std::filesystem::path previous_;
+};
+
+// Relative folders given at start mean the start folder: the callers join
+// names onto the writable directory and read back full resource paths, and
+// neither may be taken as relative a second time.
+TEST_F(PlatformFileUtils, RelativeFoldersAreFixedToTheStartFolderOnce) {
+    writeFile(scratch.dir() / "r1/lang/texts.xml", "<texts><text key=\"LN_Ok\">好</text></texts>");
+    {
+        CurrentFolder start(scratch.dir().path());
+        files->setWritablePath("d1");
+        files->setResourceRoots({"r1"});
+        files->setSearchPaths({"lang"});
+    }
+    EXPECT_EQ(files->getWritablePath(), scratch.dir() / "d1/");
+    EXPECT_EQ(files->getResourceRoots(), std::vector<std::string>{scratch.dir() / "r1"});
+
+    ASSERT_TRUE(
+        files->writeFileAtomically(files->getWritablePath() + "settings.json", std::string("{}")));
+    EXPECT_EQ(readFile(scratch.dir() / "d1/settings.json"), "{}");
+    engine::XmlTexts texts;
+    ASSERT_EQ(texts.open("texts.xml"), engine::XmlTexts::Status::Ok);
+    EXPECT_EQ(texts.getText("LN_Ok"), "好");
+}
+
+// A writable directory that cannot be made is told once, at start, and the
+// game goes on without it.
+TEST_F(PlatformFileUtils, AnUnusableWritableDirectoryIsReportedOnceAtStart) {
+    writeFile(scratch.dir() / "plain", "a file where the folder should be");
+    LogCapture log;
+    files->setWritablePath(scratch.dir() / "plain/data");
+    EXPECT_FALSE(files->prepareWritablePath());
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(scratch.dir() / "plain/data"), std::string::npos)
+        << log.errors()[0];
+    files->getWritablePath();
+    EXPECT_EQ(log.errors().size(), 1u) << "no second line for the same directory";
+
+    files->setWritablePath(scratch.dir() / "fine");
+    EXPECT_TRUE(files->prepareWritablePath());
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.dir() / "fine"));
+    EXPECT_EQ(log.errors().size(), 1u);
 }
 
 }  // namespace

@@ -192,6 +192,9 @@ TEST_F(SettingsUserDefault, AnUnusableFileStartsEmptyIsReportedOnceAndKeptAside)
         "[1, 2, 3]",
         "{\"format\": \"fivara-settings\", \"version\": 1}",
         "{\"values\": 7}",
+        // A number beyond what the reader can hold, anywhere in the file.
+        "{\"format\": \"fivara-settings\", \"version\": 1e400, \"values\": {}}",
+        "{\"values\": {\"d\": {\"type\": \"double\", \"value\": -2e308}}}",
     };
     for (const auto& bad : badFiles) {
         SCOPED_TRACE(bad);
@@ -230,6 +233,29 @@ TEST_F(SettingsUserDefault, MalformedEntriesAreSkippedAndTheRestKept) {
     EXPECT_EQ(store->getIntegerForKey("tooBig", -1), -1);
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("4 malformed entries"), std::string::npos) << log.errors()[0];
+}
+
+// A float beyond the float range (a hand-edited file, or one from a build
+// that stored doubles) is kept as the nearest float, so it survives the next
+// write instead of turning into null and being lost.
+TEST_F(SettingsUserDefault, AFloatBeyondTheFloatRangeKeepsItsNearestValue) {
+    writeFile(settingsPath(), R"({"format": "fivara-settings", "version": 1, "values": {
+        "big": {"type": "float", "value": 1e39},
+        "small": {"type": "float", "value": -3.5e38}
+    }})");
+    LogCapture log;
+    auto* store = UserDefault::getInstance();
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    EXPECT_EQ(store->getFloatForKey("big"), kLargest);
+    EXPECT_EQ(store->getFloatForKey("small"), -kLargest);
+    store->setIntegerForKey("AiLevel", 3);
+    ASSERT_TRUE(store->flush());
+
+    store = restart();
+    EXPECT_EQ(store->getFloatForKey("big"), kLargest);
+    EXPECT_EQ(store->getFloatForKey("small"), -kLargest);
+    EXPECT_EQ(readFile(settingsPath()).find("null"), std::string::npos) << readFile(settingsPath());
+    EXPECT_TRUE(log.errors().empty());
 }
 
 }  // namespace

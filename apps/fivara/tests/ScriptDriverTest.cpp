@@ -131,4 +131,76 @@ TEST(ShellBinary, HeadlessScriptAndScreenshotRunEndToEnd) {
     fs::remove_all(dir);
 }
 
+struct GameRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the game through the shell, from the given folder.
+GameRun runGame(const fs::path& from, const std::string& environment, const std::string& args) {
+    const fs::path errFile = from / "stderr.txt";
+    const std::string command = "cd " + from.string() + " && " + environment + " " + FIVARA_BINARY +
+                                " --headless " + args + " 2>" + errFile.string();
+    GameRun run;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return run;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) run.out.append(buf, n);
+    run.status = pclose(p);
+    std::ifstream in(errFile);
+    run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Relative folders on the command line or in FIVARA_HOME mean the folder the
+// game was started in: the settings, the device id and the guide's mark land
+// there, the language files are read, and the next launch finds them all.
+TEST(ShellBinary, RelativeDataAndResourceFoldersMeanTheStartFolder) {
+    const fs::path dir = fs::temp_directory_path() / ("fivara-rel-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "s.txt") << "tap 360 640\nwait 1\ndump\n";  // the main button
+    const fs::path res = fs::path(fivara::resolveResDir({}, FIVARA_BINARY));
+    ASSERT_TRUE(fs::is_directory(res)) << res;
+    const std::string script = "--script s.txt --res-dir " + fs::relative(res, dir).string();
+    const struct {
+        const char* environment;
+        const char* dataArgs;
+        const char* data;
+    } cases[] = {{"", "--data-dir d1", "d1"}, {"FIVARA_HOME=d2", "", "d2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        const GameRun first = runGame(dir, c.environment, script + " " + c.dataArgs);
+        EXPECT_EQ(first.status, 0) << first.err;
+        EXPECT_EQ(first.err.find("cannot"), std::string::npos) << first.err;
+        EXPECT_EQ(first.err.find("not found"), std::string::npos) << first.err;
+        EXPECT_NE(first.out.find("layer NewLayer"), std::string::npos) << first.out;
+        for (const char* file : {"settings.json", "device.id"}) {
+            EXPECT_TRUE(fs::is_regular_file(dir / c.data / file)) << file;
+        }
+        EXPECT_FALSE(fs::exists(dir / c.data / c.data));
+        const std::string id = fileText(dir / c.data / "device.id");
+
+        // The guide was seen: the next launch goes past it, with the same device.
+        const GameRun second = runGame(dir, c.environment, script + " " + c.dataArgs);
+        EXPECT_EQ(second.status, 0) << second.err;
+        EXPECT_EQ(second.out.find("layer NewLayer"), std::string::npos) << second.out;
+        EXPECT_EQ(fileText(dir / c.data / "device.id"), id);
+    }
+    // A data folder that cannot be made is told in one line; the game still runs.
+    std::ofstream(dir / "plain") << "a file";
+    const GameRun blocked = runGame(dir, "", script + " --data-dir plain/d");
+    EXPECT_EQ(blocked.status, 0) << blocked.err;
+    EXPECT_NE(blocked.err.find("the data directory " + (dir / "plain/d/").string() +
+                               " cannot be created"),
+              std::string::npos)
+        << blocked.err;
+    EXPECT_NE(blocked.out.find("layer NewLayer"), std::string::npos) << blocked.out;
+    fs::remove_all(dir);
+}
+
 }  // namespace

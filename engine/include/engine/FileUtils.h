@@ -32,9 +32,9 @@ class FileUtils {
   public:
     static FileUtils* getInstance();
 
-    // Resource roots. Default: $FIVARA_RES_DIR when set, else none (relative
-    // search paths then mean the current directory). Setting them forgets
-    // every cached lookup.
+    // Resource roots, kept absolute. Default: $FIVARA_RES_DIR when set, else
+    // none (relative search paths then mean the current directory). Setting
+    // them forgets every cached lookup.
     void setResourceRoots(std::vector<std::string> roots);
     void addResourceRoot(const std::string& root);
     std::vector<std::string> getResourceRoots() const;
@@ -57,11 +57,17 @@ class FileUtils {
     std::optional<std::vector<unsigned char>> getDataFromFile(std::string_view name) const;
     std::optional<std::string> getStringFromFile(std::string_view name) const;
 
-    // The writable directory, always with a trailing '/', created (with its
-    // parents) when missing. Default: $FIVARA_HOME, else $XDG_DATA_HOME/fivara,
-    // else ~/.local/share/fivara.
+    // The writable directory, always absolute and with a trailing '/',
+    // created (with its parents) when missing. Default: $FIVARA_HOME, else
+    // $XDG_DATA_HOME/fivara, else ~/.local/share/fivara. A relative path
+    // (here, in the default or in the resource roots) is fixed against the
+    // current folder when it is given.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
+    // Creates the writable directory and checks that it can be written;
+    // false, with one log line naming it and why, when not (the game then
+    // runs on without keeping anything). The shell calls it at start.
+    bool prepareWritablePath();
 
     // Replaces the file at path so that a crash at any moment leaves either
     // the old content or the new, never a mix: the bytes go to a new file
@@ -86,6 +92,7 @@ class FileUtils {
   private:
     FileUtils();
     std::string resolveWritable(const std::string& path) const;
+    bool makeWritableReady() const;
     std::string lookUp(std::string_view name) const;
     bool fault(AtomicWriteStep step) const;
 
@@ -94,7 +101,7 @@ class FileUtils {
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     mutable bool writableReady_ = false;
-    mutable bool writableReported_ = false;  // a failure to create it is logged once
+    mutable bool writableReported_ = false;  // a failure to make it ready is logged once
     // Hits only, checked again on use: a file created later is still found
     // and a removed one is not reported.
     mutable std::unordered_map<std::string, std::string> cache_;

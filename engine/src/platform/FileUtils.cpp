@@ -1,5 +1,7 @@
 #include "engine/FileUtils.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,8 +14,15 @@ namespace {
 
 std::vector<std::string> defaultResourceRoots() {
     const char* dir = std::getenv("FIVARA_RES_DIR");
-    if (dir && *dir) return {dir};
+    if (dir && *dir) return {path::absolute(dir)};
     return {};
+}
+
+// Relative folders mean the folder the game started in; fixed once, so that
+// a full path handed back to a caller is never resolved a second time.
+std::vector<std::string> absoluteFolders(std::vector<std::string> folders) {
+    for (auto& folder : folders) folder = path::absolute(folder);
+    return folders;
 }
 
 std::string defaultWritablePath() {
@@ -27,9 +36,10 @@ std::string defaultWritablePath() {
     return "fivara-data";
 }
 
-std::string withTrailingSlash(std::string p) {
-    if (p.empty() || p.back() != '/') p += '/';
-    return p;
+std::string absoluteFolderPath(const std::string& p) {
+    std::string folder = path::absolute(p);
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
 }
 
 // Reads a whole regular file; nullopt when it cannot be opened or read.
@@ -60,17 +70,17 @@ FileUtils* FileUtils::getInstance() {
 FileUtils::FileUtils()
     : roots_(defaultResourceRoots()),
       searchPaths_{""},
-      writablePath_(withTrailingSlash(defaultWritablePath())) {}
+      writablePath_(absoluteFolderPath(defaultWritablePath())) {}
 
 void FileUtils::setResourceRoots(std::vector<std::string> roots) {
     std::lock_guard<std::mutex> lock(mutex_);
-    roots_ = std::move(roots);
+    roots_ = absoluteFolders(std::move(roots));
     cache_.clear();
 }
 
 void FileUtils::addResourceRoot(const std::string& root) {
     std::lock_guard<std::mutex> lock(mutex_);
-    roots_.push_back(root);
+    roots_.push_back(path::absolute(root));
     cache_.clear();
 }
 
@@ -152,22 +162,40 @@ std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) c
     return readWholeFile<std::string>(fullPathForFilename(name));
 }
 
+// Caller holds mutex_. A failure is logged once per directory.
+bool FileUtils::makeWritableReady() const {
+    if (writableReady_) return true;
+    std::string why;
+    if (!path::makeDirectories(writablePath_)) {
+        why = "cannot be created: " + path::lastSystemError();
+    } else if (::access(writablePath_.c_str(), W_OK | X_OK) != 0) {
+        why = "cannot be written: " + path::lastSystemError();
+    } else {
+        writableReady_ = true;
+        return true;
+    }
+    if (!writableReported_) {
+        writableReported_ = true;
+        logError("the data directory " + writablePath_ + " " + why +
+                 "; settings and saves will not be kept");
+    }
+    return false;
+}
+
+bool FileUtils::prepareWritablePath() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return makeWritableReady();
+}
+
 std::string FileUtils::getWritablePath() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!writableReady_) {
-        writableReady_ = path::makeDirectories(writablePath_);
-        if (!writableReady_ && !writableReported_) {
-            writableReported_ = true;
-            logError("cannot create the writable directory " + writablePath_ + ": " +
-                     path::lastSystemError());
-        }
-    }
+    makeWritableReady();
     return writablePath_;
 }
 
 void FileUtils::setWritablePath(const std::string& p) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writablePath_ = withTrailingSlash(p);
+    writablePath_ = absoluteFolderPath(p);
     writableReady_ = false;
     writableReported_ = false;
 }

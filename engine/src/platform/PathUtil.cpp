@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace engine::path {
 
@@ -20,6 +21,13 @@ std::string join(std::string_view a, std::string_view b) {
     }
     out += b;
     return out;
+}
+
+std::string absolute(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ignored;  // no current folder: the path stays as given
+    const std::filesystem::path full = std::filesystem::absolute(path, ignored);
+    return full.empty() ? path : full.lexically_normal().string();
 }
 
 std::string parentOf(const std::string& path) {

@@ -9,6 +9,9 @@ namespace engine::path {
 // a + '/' + b without doubling or dropping the separator; an empty part
 // leaves the other unchanged.
 std::string join(std::string_view a, std::string_view b);
+// The path made absolute against the current folder (and tidied of "." and
+// ".." parts); "" stays "".
+std::string absolute(const std::string& path);
 // The folder part of a path ("." when there is none).
 std::string parentOf(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.

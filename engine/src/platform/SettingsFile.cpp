@@ -1,5 +1,6 @@
 #include "platform/SettingsFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -13,6 +14,14 @@ using nlohmann::json;
 
 constexpr const char* kFormat = "fivara-settings";
 constexpr int kVersion = 1;
+
+// A float setting read from a number beyond the float range keeps its
+// nearest float rather than infinity, which the file cannot hold (it would
+// be written back as null and the setting lost).
+float nearestFloat(double value) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kLargest, kLargest));
+}
 
 // A float goes to the file as the shortest decimal that reads back as the
 // same float, so 0.1f is written "0.1" rather than 0.10000000149011612.
@@ -50,7 +59,7 @@ bool decodeValue(const json& entry, UserDefault::Value& out) {
         }
         out = static_cast<int>(v);
     } else if (name == "float" && value->is_number()) {
-        out = static_cast<float>(value->get<double>());
+        out = nearestFloat(value->get<double>());
     } else if (name == "double" && value->is_number()) {
         out = value->get<double>();
     } else if (name == "string" && value->is_string()) {
@@ -68,7 +77,7 @@ Decoded decode(const std::string& text) {
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also a number too large to hold (out_of_range)
         result.error = e.what();
         return result;
     }

@@ -33,7 +33,7 @@ XmlTexts::Status XmlTexts::fail(Status status, std::string why) {
 XmlTexts::Status XmlTexts::open(const std::string& fileName) {
     close();
     const std::string full = FileUtils::getInstance()->fullPathForFilename(fileName);
-    const auto content = FileUtils::getInstance()->getStringFromFile(full);
+    const auto content = FileUtils::getInstance()->getStringFromFile(fileName);
     if (!content) return fail(Status::NotFound, "text file not found: " + fileName);
 
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);

@@ -118,7 +118,7 @@ RefPtr<Widget> buildButton(Fields& f) {
     f.string("disabled", disabled);
     w->loadTextures(normal, pressed, disabled);
     if (f.string("title", s)) w->setTitleText(s);
-    if (f.number("titleSize", n)) w->setTitleFontSize(n);
+    if (f.textSize("titleSize", n)) w->setTitleFontSize(n);
     if (f.color("titleColor", c)) w->setTitleColor(rgb(c));
     if (f.string("titleFont", s)) w->setTitleFontName(s);
     if (f.number("zoom", n)) w->setZoomScale(n);
@@ -137,11 +137,8 @@ TextLook readTextLook(Fields& f) {
     TextLook look;
     f.string("text", look.text);
     f.string("font", look.font);
-    if (f.number("fontSize", look.fontSize) && look.fontSize <= 0) {
-        f.wrongType("fontSize", "a positive number");
-        look.fontSize = 24;
-    }
-    f.size("size", look.area);
+    f.textSize("fontSize", look.fontSize);
+    f.size("size", look.area, kLargestTextBox);
     f.hAlign("align", look.h);
     f.vAlign("valign", look.v);
     return look;
@@ -157,7 +154,7 @@ RefPtr<Widget> buildTextAtlas(Fields& f) {
     std::string text, charMap, start = "0";
     Size item;
     f.string("text", text);
-    f.size("itemSize", item);
+    f.size("itemSize", item, kLargestTextBox);
     if (f.string("startChar", start) && start.size() != 1) {
         f.wrongType("startChar", "one character");
         start = "0";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Log.h"
 
@@ -55,8 +56,36 @@ bool Fields::scalar(std::string_view key, T& out, bool (json::*isType)() const n
     return true;
 }
 
-bool Fields::number(std::string_view key, float& out) {
-    return scalar(key, out, &json::is_number, "a number");
+float Fields::bounded(std::string_view key, double value, float largest, bool& reported) {
+    if (std::abs(value) <= largest) return static_cast<float>(value);
+    if (!reported) {
+        reported = true;
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%.0f", static_cast<double>(largest));
+        report_.error(where_, "field \"" + std::string(key) + "\" holds a number beyond " + limit +
+                                  ", held at " + limit);
+    }
+    return std::copysign(largest, static_cast<float>(value));
+}
+
+bool Fields::number(std::string_view key, float& out, float largest) {
+    double value = 0;
+    if (!scalar(key, value, &json::is_number, "a number")) return false;
+    bool reported = false;
+    out = bounded(key, value, largest, reported);
+    return true;
+}
+
+bool Fields::textSize(std::string_view key, float& out) {
+    double value = 0;
+    if (!scalar(key, value, &json::is_number, "a number")) return false;
+    if (!(value > 0)) {
+        wrongType(key, "a positive number");
+        return false;
+    }
+    bool reported = false;
+    out = bounded(key, value, kLargestTextSize, reported);
+    return true;
 }
 
 bool Fields::boolean(std::string_view key, bool& out) {
@@ -91,40 +120,43 @@ bool Fields::byte(std::string_view key, uint8_t& out) {
 
 namespace {
 // "50%" of a length; false when the text is no percentage.
-bool percentOf(const std::string& text, float length, float& out) {
+bool percentOf(const std::string& text, float length, double& out) {
     if (text.size() < 2 || text.back() != '%') return false;
     double value = 0;
     const char* end = text.data() + text.size() - 1;
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return false;
-    out = static_cast<float>(value / 100.0 * length);
+    out = value / 100.0 * length;
     return true;
 }
 }  // namespace
 
-bool Fields::numbers(const json& value, float* out, size_t count, const float* lengths) {
+bool Fields::numbers(std::string_view key, const json& value, float* out, size_t count,
+                     const float* lengths, float largest) {
     if (!value.is_array() || value.size() != count) return false;
-    float parsed[4];
+    double parsed[4];
     for (size_t i = 0; i < count; ++i) {
         const json& item = value[i];
         if (item.is_number()) {
-            parsed[i] = item.get<float>();
+            parsed[i] = item.get<double>();
         } else if (!(lengths && item.is_string() &&
                      percentOf(item.get<std::string>(), lengths[i], parsed[i]))) {
             return false;
         }
     }
-    std::copy(parsed, parsed + count, out);
+    bool reported = false;
+    for (size_t i = 0; i < count; ++i) out[i] = bounded(key, parsed[i], largest, reported);
     return true;
 }
 
 bool Fields::lengths(std::string_view key, float (&out)[2], bool allowNegative,
-                     const char* expected) {
+                     const char* expected, float largest) {
     const json* v = find(key);
     if (!v) return false;
     const float parent[2] = {parent_.width, parent_.height};
     float parsed[2];
-    if (!numbers(*v, parsed, 2, parent) || (!allowNegative && (parsed[0] < 0 || parsed[1] < 0))) {
+    if (!numbers(key, *v, parsed, 2, parent, largest) ||
+        (!allowNegative && (parsed[0] < 0 || parsed[1] < 0))) {
         wrongType(key, expected);
         return false;
     }
@@ -140,9 +172,10 @@ bool Fields::point(std::string_view key, Vec2& out) {
     return true;
 }
 
-bool Fields::size(std::string_view key, Size& out) {
+bool Fields::size(std::string_view key, Size& out, float largest) {
     float wh[2];
-    if (!lengths(key, wh, false, "[width, height] (numbers or percentages, not negative)")) {
+    if (!lengths(key, wh, false, "[width, height] (numbers or percentages, not negative)",
+                 largest)) {
         return false;
     }
     out = Size(wh[0], wh[1]);
@@ -153,11 +186,13 @@ bool Fields::scale(std::string_view key, Vec2& out) {
     const json* v = find(key);
     if (!v) return false;
     if (v->is_number()) {
-        out = Vec2(v->get<float>(), v->get<float>());
+        bool reported = false;
+        const float both = bounded(key, v->get<double>(), kLargestNumber, reported);
+        out = Vec2(both, both);
         return true;
     }
     float xy[2];
-    if (!numbers(*v, xy, 2, nullptr)) {
+    if (!numbers(key, *v, xy, 2, nullptr)) {
         wrongType(key, "a number or [x, y]");
         return false;
     }
@@ -206,7 +241,7 @@ bool Fields::rect(std::string_view key, Rect& out) {
     const json* v = find(key);
     if (!v) return false;
     float r[4];
-    if (!numbers(*v, r, 4, nullptr) || r[2] < 0 || r[3] < 0) {
+    if (!numbers(key, *v, r, 4, nullptr) || r[2] < 0 || r[3] < 0) {
         wrongType(key, "[x, y, width, height]");
         return false;
     }

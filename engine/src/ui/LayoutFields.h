@@ -15,6 +15,15 @@
 
 namespace engine::ui::layout {
 
+// Every number of a layout is held within these (a larger one is reported
+// and held at the limit): far beyond the design area, and small enough that
+// the pixels it becomes fit an int at any screen scale.
+inline constexpr float kLargestNumber = 1e6f;
+// Text sizes, and the sides of text boxes and character-map cells, are held
+// lower: their pictures are drawn at that size.
+inline constexpr float kLargestTextSize = 1024;
+inline constexpr float kLargestTextBox = 4096;
+
 // Where messages go: one error line each, naming the file and the widget.
 class Report {
   public:
@@ -36,8 +45,11 @@ class Fields {
     bool has(std::string_view key);
 
     // Each reads the field into out when it is there and well formed, and
-    // returns whether it did.
-    bool number(std::string_view key, float& out);
+    // returns whether it did. Numbers beyond `largest` (either sign) are held
+    // at it, with one line.
+    bool number(std::string_view key, float& out, float largest = kLargestNumber);
+    // A positive number up to kLargestTextSize (a larger one is held there).
+    bool textSize(std::string_view key, float& out);
     bool integer(std::string_view key, int& out);
     // An integer from 0 to 255 (opacities).
     bool byte(std::string_view key, uint8_t& out);
@@ -45,7 +57,7 @@ class Fields {
     bool string(std::string_view key, std::string& out);
     // [x, y]; each may be a number or a percentage of the parent ("50%").
     bool point(std::string_view key, Vec2& out);
-    bool size(std::string_view key, Size& out);
+    bool size(std::string_view key, Size& out, float largest = kLargestNumber);
     // A number (both axes) or [x, y].
     bool scale(std::string_view key, Vec2& out);
     // "#rrggbb", "#rrggbbaa", [r, g, b] or [r, g, b, a]; alpha 255 unless given.
@@ -68,8 +80,12 @@ class Fields {
     bool scalar(std::string_view key, T& out, bool (nlohmann::json::*isType)() const noexcept,
                 const char* expected);
     // Two numbers or percentages of the parent's width and height.
-    bool lengths(std::string_view key, float (&out)[2], bool allowNegative, const char* expected);
-    bool numbers(const nlohmann::json& value, float* out, size_t count, const float* percentOf);
+    bool lengths(std::string_view key, float (&out)[2], bool allowNegative, const char* expected,
+                 float largest = kLargestNumber);
+    bool numbers(std::string_view key, const nlohmann::json& value, float* out, size_t count,
+                 const float* percentOf, float largest = kLargestNumber);
+    // value held within +-largest; a value held is reported once per field.
+    float bounded(std::string_view key, double value, float largest, bool& reported);
 
     const nlohmann::json& object_;
     std::string where_;

@@ -9,6 +9,8 @@ namespace {
 constexpr size_t kHeaderBytes = 8;
 constexpr size_t kIntBytes = 4;
 constexpr size_t kPairBytes = 8;
+// Row and column of the pair that stands for a number without its cell.
+constexpr int32_t kSkippedNumber = -1;
 
 // The caller has checked that four bytes are there.
 int32_t readInt(std::span<const unsigned char> bytes, size_t at) {
@@ -28,7 +30,8 @@ bool onBoard(int v) {
     return v >= 0 && v < kBoardSize;
 }
 
-// The numbered section starting at `at`; None when absent or whole.
+// The numbered section starting at `at`; None when absent or whole. A cell
+// off the board is left out, the others keep their numbers.
 PuzzleFault readNumbered(std::span<const unsigned char> bytes, size_t at,
                          std::vector<PuzzleNumberedCell>& numbered) {
     const size_t rest = bytes.size() - at;
@@ -39,16 +42,21 @@ PuzzleFault readNumbered(std::span<const unsigned char> bytes, size_t at,
     // Checked before anything is reserved: a damaged count never allocates.
     if (static_cast<uint64_t>(count) * kPairBytes > rest - kIntBytes)
         return PuzzleFault::OversizedCount;
+    PuzzleFault fault = PuzzleFault::None;
     std::vector<PuzzleNumberedCell> cells;
     cells.reserve(static_cast<size_t>(count));
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-        const size_t pair = at + kIntBytes + i * kPairBytes;
-        const PuzzleNumberedCell cell{readInt(bytes, pair), readInt(bytes, pair + kIntBytes)};
-        if (!onBoard(cell.row) || !onBoard(cell.column)) return PuzzleFault::NumberedCellOffBoard;
-        cells.push_back(cell);
+    for (int32_t i = 0; i < count; ++i) {
+        const size_t pair = at + kIntBytes + static_cast<size_t>(i) * kPairBytes;
+        const PuzzleNumberedCell cell{readInt(bytes, pair), readInt(bytes, pair + kIntBytes),
+                                      i + 1};
+        if (onBoard(cell.row) && onBoard(cell.column)) {
+            cells.push_back(cell);
+        } else {
+            fault = PuzzleFault::NumberedCellOffBoard;
+        }
     }
     numbered = std::move(cells);
-    return PuzzleFault::None;
+    return fault;
 }
 
 }  // namespace
@@ -89,7 +97,7 @@ const char* puzzleFaultText(PuzzleFault fault) {
         case PuzzleFault::OversizedCount:
             return "puzzle file numbered-cell count exceeds the file; numbers dropped";
         case PuzzleFault::NumberedCellOffBoard:
-            return "puzzle file numbered cell off the board; numbers dropped";
+            return "puzzle file numbered cell off the board; its number dropped";
     }
     return "";
 }
@@ -138,11 +146,19 @@ std::vector<unsigned char> writePuzzleFile(const PuzzlePosition& position) {
         out.insert(out.end(), position.cells[x].begin(), position.cells[x].end());
     }
     if (position.numbered.empty()) return out;
-    appendInt(out, static_cast<int32_t>(position.numbered.size()));
+    std::vector<unsigned char> pairs;
+    int32_t count = 0;
+    auto appendPair = [&](int32_t row, int32_t column) {
+        appendInt(pairs, row);
+        appendInt(pairs, column);
+        ++count;
+    };
     for (const PuzzleNumberedCell& cell : position.numbered) {
-        appendInt(out, cell.row);
-        appendInt(out, cell.column);
+        while (count + 1 < cell.number) appendPair(kSkippedNumber, kSkippedNumber);
+        appendPair(cell.row, cell.column);
     }
+    appendInt(out, count);
+    out.insert(out.end(), pairs.begin(), pairs.end());
     return out;
 }
 

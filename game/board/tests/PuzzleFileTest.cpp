@@ -15,6 +15,8 @@ struct DamagedFile {
     PuzzleBytes bytes;
     PuzzleFault fault;
     size_t numbered;  // numbered cells expected when the position loads
+    // Their labels; empty: 1 to `numbered` in order.
+    std::vector<int> labels = {};
 };
 
 void PrintTo(const DamagedFile& c, std::ostream* os) {
@@ -62,10 +64,23 @@ const DamagedFile kFiles[] = {
     // Large enough that count * 8 wraps in 32 bits.
     {"CountWrapsIn32Bits", PuzzleBytes().header(15, 15).cells(225).i32(0x20000001).pair(0, 0),
      PuzzleFault::OversizedCount, 0},
+    // Only the cell off the board loses its number; the others keep theirs.
     {"RowFifteen", PuzzleBytes().header(15, 15).cells(225).i32(2).pair(3, 3).pair(15, 0),
-     PuzzleFault::NumberedCellOffBoard, 0},
+     PuzzleFault::NumberedCellOffBoard, 1},
     {"ColumnNegative", PuzzleBytes().header(15, 15).cells(225).i32(1).pair(0, -1),
      PuzzleFault::NumberedCellOffBoard, 0},
+    {"MiddleCellOffBoard",
+     PuzzleBytes()
+         .header(15, 15)
+         .cells(225)
+         .i32(4)
+         .pair(3, 3)
+         .pair(INT_MIN, 2)
+         .pair(4, 4)
+         .pair(5, 15),
+     PuzzleFault::NumberedCellOffBoard,
+     2,
+     {1, 3}},
 };
 
 class DamagedFileTest : public testing::TestWithParam<DamagedFile> {};
@@ -76,10 +91,19 @@ TEST_P(DamagedFileTest, OutcomeAndPosition) {
     const PuzzleLoadResult r = parsePuzzleFile(bytes);
     EXPECT_EQ(r.fault, c.fault) << puzzleFaultText(r.fault);
     EXPECT_EQ(r.position.numbered.size(), c.numbered);
+    std::vector<int> labels = c.labels;
+    if (labels.empty()) {
+        for (int i = 1; i <= static_cast<int>(c.numbered); ++i) labels.push_back(i);
+    }
+    std::vector<int> loadedLabels;
+    for (const PuzzleNumberedCell& n : r.position.numbered) loadedLabels.push_back(n.number);
+    EXPECT_EQ(loadedLabels, labels);
     if (!r.positionLoaded()) {
         EXPECT_EQ(r.position, PuzzlePosition()) << "a refused file leaves an empty position";
         return;
     }
+    EXPECT_EQ(parsePuzzleFile(writePuzzleFile(r.position)).position, r.position)
+        << "what loaded writes back with its numbers in place";
     // Every loaded cell is the stored byte 15 * x + y; columns beyond X stay empty.
     const int columns = r.position.columns;
     for (int x = 0; x < kBoardSize; ++x) {
@@ -98,7 +122,7 @@ TEST(PuzzleFileTest, WritesTheLayoutItReads) {
     p.cells[0][0] = kBlackCell;
     p.cells[14][14] = kWhiteCell;
     p.cells[1][2] = kBlackCell;
-    p.numbered = {{2, 1}, {14, 0}};
+    p.numbered = {{2, 1, 1}, {14, 0, 2}};
     const std::vector<unsigned char> bytes = writePuzzleFile(p);
     ASSERT_EQ(bytes.size(), 8u + 225u + 4u + 16u);
     const std::vector<unsigned char> head = {15, 0, 0, 0, 15, 0, 0, 0};

@@ -23,7 +23,7 @@ PuzzleLoadResult loadPuzzle(const std::string& path) {
     }
     if (result.fault != PuzzleFault::None) {
         logError("puzzle " + path + ": " + puzzleFaultText(result.fault) +
-                 (result.positionLoaded() ? "; the position loads without its numbers" : "; nothing loaded"));
+                 (result.positionLoaded() ? "; the position still loads" : "; nothing loaded"));
     }
     return result;
 }
@@ -43,7 +43,7 @@ bool PlayUI::readChessDataFromFile(const char* path) {
     if (m_numbers.empty()) {
         for (size_t i = 0; i < p.numbered.size(); ++i) {
             st_col_row_node cell{p.numbered[i].row, p.numbered[i].column, nullptr};
-            drawNumber(cell, static_cast<int>(i), false);
+            drawNumber(cell, p.numbered[i].number - 1, false);
             m_numbers.push_back(cell);
         }
     }
@@ -55,7 +55,7 @@ int PlayUI::isNumberVisabelInCanju() {
     const PuzzleLoadResult result = loadPuzzle(m_strFile);
     for (size_t i = 0; i < result.position.numbered.size(); ++i) {
         st_col_row_node cell{result.position.numbered[i].row, result.position.numbered[i].column, nullptr};
-        drawNumber(cell, static_cast<int>(i), false);
+        drawNumber(cell, result.position.numbered[i].number - 1, false);
         m_numbers.push_back(cell);
     }
     return 0;

@@ -36,7 +36,7 @@ protected:
         p.cells[8][7] = kBlackCell;
         p.cells[6][8] = kWhiteCell;
         p.cells[14][14] = kWhiteCell;
-        p.numbered = {{7, 9}, {7, 5}, {7, 10}};
+        p.numbered = {{7, 9, 1}, {7, 5, 2}, {7, 10, 3}};
         return p;
     }
     std::string puzzleFile;
@@ -84,6 +84,32 @@ TEST_F(MatchPuzzle, AResumedPuzzleShowsItsNumbersAgainWithTheStonesOfTheSave) {
     EXPECT_EQ(stones(), before);
     ASSERT_EQ(screen()->getNumberedCells().size(), 3u);
     EXPECT_TRUE(screen()->getNumberedCells()[0].label->isVisible());
+}
+
+// The file holds number 2 off the board: the other cells keep 1 and 3, new
+// and resumed.
+TEST_F(MatchPuzzle, ANumberOffTheBoardLeavesTheOthersTheirOwn) {
+    PuzzlePosition p = samplePosition();
+    p.numbered = {{7, 9, 1}, {7, 10, 3}};
+    startPuzzle(p);
+    auto labelNames = [&] {
+        std::vector<std::string> names;
+        for (const auto& n : screen()->getNumberedCells()) names.push_back(n.label->getName());
+        return names;
+    };
+    const std::vector<std::string> expected = {"number_1", "number_3"};
+    EXPECT_EQ(labelNames(), expected);
+    EXPECT_EQ(screen()->getNumberedCells()[1].label->getPosition(), screen()->getPointByXY(7, 10));
+    tapCell(9, 7);
+    waitForStones(6);
+    relaunch();
+    g_nPlayModel = 2;
+    g_nHeroRank = 10;
+    g_bNewGame = false;
+    engine::Director::getInstance()->replaceScene(
+        PlayGobangScene::createSceneByChanllege(puzzleFile));
+    frame();
+    EXPECT_EQ(labelNames(), expected);
 }
 
 TEST_F(MatchPuzzle, AFileWithoutNumbersGivesAHintThatShowsNothing) {

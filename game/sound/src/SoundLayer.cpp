@@ -30,8 +30,12 @@ SoundManager* sound() {
     return SoundManager::getInstance();
 }
 
+// Written to disk at once: a switch the player changed must survive a crash
+// or a kill before the next background or exit.
 void storeSwitch(const char* key, bool on) {
-    engine::UserDefault::getInstance()->setBoolForKey(key, on);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setBoolForKey(key, on);
+    store->flush();
 }
 
 void showSwitch(Button* button, Widget* offMarker, bool on, const char* onPicture,

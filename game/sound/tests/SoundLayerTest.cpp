@@ -64,6 +64,16 @@ class SoundPanel : public SoundFixture, public enginetest::EngineTest {
         EXPECT_EQ(markerShown(1544), !on);
     }
 
+    // The switch as the settings file on disk holds it now (a crash at this
+    // moment keeps exactly this).
+    bool storedOnDisk(const std::string& key, bool on) const {
+        const std::string text = platform_test::readFile(files_.data("settings.json"));
+        const std::string entry =
+            "\"" + key +
+            "\": {\n      \"type\": \"bool\",\n      \"value\": " + (on ? "true" : "false") + "\n";
+        return text.find(entry) != std::string::npos;
+    }
+
     platform_test::LogCapture log_;  // the pictures do not exist here
     engine::RefPtr<Widget> play_;
     engine::RefPtr<SoundLayer> panel_;
@@ -94,12 +104,14 @@ TEST_F(SoundPanel, TheMusicButtonFlipsShowsAndStoresTheSwitch) {
     EXPECT_FALSE(sound()->getMusic());
     expectMusicShown(false);
     EXPECT_FALSE(settings()->getBoolForKey(kKeyMusic, true));
+    EXPECT_TRUE(storedOnDisk(kKeyMusic, false));
     expectEffectShown(true);
 
     tap(kMusicX, kButtonY);
     EXPECT_TRUE(sound()->getMusic());
     expectMusicShown(true);
     EXPECT_TRUE(settings()->getBoolForKey(kKeyMusic, false));
+    EXPECT_TRUE(storedOnDisk(kKeyMusic, true));
 }
 
 TEST_F(SoundPanel, TheEffectsButtonPausesFlipsShowsAndStoresTheSwitch) {
@@ -110,6 +122,7 @@ TEST_F(SoundPanel, TheEffectsButtonPausesFlipsShowsAndStoresTheSwitch) {
     EXPECT_FALSE(sound()->getEffect());
     expectEffectShown(false);
     EXPECT_FALSE(settings()->getBoolForKey(kKeyEffect, true));
+    EXPECT_TRUE(storedOnDisk(kKeyEffect, false));
 
     // Effects are off now: no button sound on the press that turns them on.
     tap(kEffectX, kButtonY);
@@ -117,6 +130,7 @@ TEST_F(SoundPanel, TheEffectsButtonPausesFlipsShowsAndStoresTheSwitch) {
     EXPECT_TRUE(sound()->getEffect());
     expectEffectShown(true);
     EXPECT_TRUE(settings()->getBoolForKey(kKeyEffect, false));
+    EXPECT_TRUE(storedOnDisk(kKeyEffect, true));
     expectMusicShown(true);
 }
 

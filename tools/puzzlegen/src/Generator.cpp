@@ -191,7 +191,10 @@ std::vector<unsigned char> puzzleBytes(const ThreatBoard& start, const std::vect
     PuzzlePosition p;
     for (int cell = 0; cell < kBoardCells; ++cell)
         p.cells[cellX(cell)][cellY(cell)] = start.at(cell);
-    for (int cell : line) p.numbered.push_back(PuzzleNumberedCell{cellY(cell), cellX(cell)});
+    for (int cell : line) {
+        const int number = static_cast<int>(p.numbered.size()) + 1;
+        p.numbered.push_back(PuzzleNumberedCell{cellY(cell), cellX(cell), number});
+    }
     return writePuzzleFile(p);
 }
 

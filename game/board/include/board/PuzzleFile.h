@@ -18,9 +18,10 @@
 //
 // The bytes are untrusted (an asset may be damaged or replaced). The parser
 // never reads outside them and never yields a cell off the board or a code
-// other than 0, 1, 2. Damage to the header or the cells loads nothing; damage
-// confined to the numbered section still loads the position, without any
-// numbers (a partial or shifted solution would mislead more than none).
+// other than 0, 1, 2. Damage to the header or the cells loads nothing. A
+// damaged count still loads the position, without any numbers (the pairs
+// cannot be trusted). A numbered cell off the board loses only its own
+// number: the others keep theirs, so no label is ever shifted.
 
 #include <array>
 #include <cstddef>
@@ -34,6 +35,8 @@
 struct PuzzleNumberedCell {
     int row = 0;
     int column = 0;
+    // Its label: its place in the file's list, from 1.
+    int number = 0;
 
     bool operator==(const PuzzleNumberedCell&) const = default;
 };
@@ -43,7 +46,8 @@ struct PuzzlePosition {
     std::array<std::array<unsigned char, kBoardSize>, kBoardSize> cells{};
     // X of the file: columns 0 .. columns - 1 were stored.
     int columns = kBoardSize;
-    // In file order; number i is labelled i + 1.
+    // In file order, numbers ascending (a cell dropped from the file leaves
+    // its number out).
     std::vector<PuzzleNumberedCell> numbered;
 
     bool operator==(const PuzzlePosition&) const = default;
@@ -60,9 +64,10 @@ enum class PuzzleFault {
     ShortCellBlock,  // fewer than X * Y bytes of cells
     BadCellCode,     // a cell byte other than 0, 1, 2
     // The position loaded, the numbered cells dropped.
-    ShortCount,            // 1 to 3 bytes where the count belongs
-    NegativeCount,         // K below 0
-    OversizedCount,        // K pairs do not fit in the bytes that follow
+    ShortCount,      // 1 to 3 bytes where the count belongs
+    NegativeCount,   // K below 0
+    OversizedCount,  // K pairs do not fit in the bytes that follow
+    // The position and the other numbered cells loaded.
     NumberedCellOffBoard,  // a row or column outside 0..14
 };
 
@@ -82,7 +87,8 @@ PuzzleLoadResult parsePuzzleFile(std::span<const unsigned char> bytes);
 
 // The bytes of `position`: X = position.columns (1..15), Y = 15, and the
 // numbered section only when there are numbered cells. Cells and numbered
-// cells are written as given.
+// cells are written as given, in list order; a number skipped in the list
+// is written as a pair off the board, so that it reads back the same.
 std::vector<unsigned char> writePuzzleFile(const PuzzlePosition& position);
 
 // Reads and parses a file from disk (tools and tests; the game reads through
