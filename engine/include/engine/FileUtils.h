@@ -76,6 +76,17 @@ class FileUtils {
     // Renames (replacing an existing target); false on failure.
     bool renameFile(const std::string& from, const std::string& to) const;
 
+    // Removes the "<name>.tmp.<pid>.<n>" files that writes of an earlier run
+    // left in the writable directory when it was killed mid-write; nothing
+    // else, and not those of another running process. Call it at start,
+    // before anything is written. Gives the number removed.
+    int removeStaleTemporaryFiles() const;
+
+    // Called after every failed atomic write, on the thread that wrote, with
+    // the target's full path (after the log line). Null removes it.
+    using WriteFailureListener = void (*)(const std::string& path);
+    void setWriteFailureListener(WriteFailureListener listener);
+
     // Forgets cached lookups (after resource files were added or removed).
     void purgeCachedEntries();
 
@@ -99,6 +110,7 @@ class FileUtils {
     // and a removed one is not reported.
     mutable std::unordered_map<std::string, std::string> cache_;
     std::function<bool(AtomicWriteStep)> fault_;
+    WriteFailureListener writeFailureListener_ = nullptr;
 };
 
 }  // namespace engine

@@ -92,6 +92,8 @@ void setLaunchHookObserver(std::function<void(const std::string&)> observer) {
 }
 
 bool runLaunchSequence() {
+    // Before anything is written: what a write killed midway left behind goes.
+    engine::FileUtils::getInstance()->removeStaleTemporaryFiles();
     setLocaleSource([] { return tavrin::common::getSystemLanguage(); });
     const std::string lang = getResourceFolderCode();
     engine::FileUtils::getInstance()->setSearchPaths(searchPathsFor(lang));

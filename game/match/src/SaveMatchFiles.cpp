@@ -9,6 +9,7 @@
 #include "match/MatchFile.h"
 #include "match/MatchGlobals.h"
 #include "match/PlayInfo.h"
+#include "match/SaveFailureNotice.h"
 #include "match/SaveFileManager.h"
 #include "match/SavePayload.h"
 
@@ -27,7 +28,9 @@ std::string writableDir() {
 }
 }  // namespace
 
-SaveFileManager::SaveFileManager() = default;
+SaveFileManager::SaveFileManager() {
+    watchWriteFailures();
+}
 SaveFileManager::~SaveFileManager() = default;
 
 std::string SaveFileManager::getDataFileSrc_v2(const std::string& modelName) const {

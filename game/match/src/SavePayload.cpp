@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/PlayInfoCheck.h"
 #include "match/PlayInfoCodec.h"
 
 namespace {
@@ -25,5 +26,9 @@ bool parseMatchPayload(std::span<const unsigned char> payload, _st_play_info& in
               std::to_string(kMatchPayloadBytes);
         return false;
     }
-    return decodePlayInfo(payload.subspan(kSnapshotOffset), info, why);
+    _st_play_info read;
+    if (!decodePlayInfo(payload.subspan(kSnapshotOffset), read, why)) return false;
+    if (!checkPlayInfo(read, why)) return false;
+    info = read;
+    return true;
 }

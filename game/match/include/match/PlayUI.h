@@ -99,6 +99,8 @@ public:
     // Match flow.
     void initMemberValue();
     void undoPiece(bool fromResultDialog);
+    // Starts the match anew; asked for while the side to move thinks, it
+    // waits for the think's end (the think reads the board).
     void replayGame();
     void replayHighGame();
     void GameOver(int result) override;
@@ -198,6 +200,8 @@ private:
     bool m_bFirstStatis = false;
     bool m_bTopEnabled = true;
     int m_nBlinksLeft = 0;
+    bool m_bEndRestored = false;    // a finished match came back from its save
+    bool m_bReplayPending = false;  // replay asked for while the side to move thinks
     // Puzzle members.
     std::vector<st_col_row_node> m_numbers;
     bool m_bNumbersVisible = false;
