@@ -98,7 +98,8 @@ TEST_F(PlatformAtomicWrite, AKilledWriterLeavesOldOrNewContent) {
             << "round " << round << ": " << content.size() << " bytes";
         // The next start clears what the killed writer left.
         files->removeStaleTemporaryFiles();
-        EXPECT_EQ(filesIn(dataDir), (std::vector<std::string>{"settings.json"})) << "round " << round;
+        EXPECT_EQ(filesIn(dataDir), (std::vector<std::string>{"settings.json"}))
+            << "round " << round;
     }
 }
 
@@ -106,9 +107,9 @@ TEST_F(PlatformAtomicWrite, AtStartOnlyTheTemporaryFilesOfWritersThatAreGoneAreR
     const std::string self = std::to_string(::getpid());
     const std::string parent = std::to_string(::getppid());  // another process, alive
     const std::vector<std::string> stale = {
-        "settings.json.tmp.999999999.0",  // no process can have that pid
+        "settings.json.tmp.999999999.0",         // no process can have that pid
         "curChessInfo.dat.tmp." + self + ".12",  // this process, which has not written yet
-        "a.tmp.4000000000.1",             // beyond any pid
+        "a.tmp.4000000000.1",                    // beyond any pid
     };
     const std::vector<std::string> kept = {
         "settings.json",

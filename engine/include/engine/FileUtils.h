@@ -68,7 +68,8 @@ class FileUtils {
     // beside the target, are forced to the device, the new file is renamed
     // over the target and the folder is forced too. False (and one log
     // line) when any step fails; the target is then unchanged and the new
-    // file is removed. A crash may leave a "<name>.tmp.*" file behind.
+    // file is removed. A crash may leave a "<name>.tmp.*" file behind
+    // (removeStaleTemporaryFiles clears it at the next start).
     bool writeFileAtomically(const std::string& path, std::string_view bytes) const;
     bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) const;
     // False when the file did not exist or could not be removed.

@@ -184,7 +184,8 @@ int FileUtils::removeStaleTemporaryFiles() const {
         }
     }
     if (removed > 0) {
-        logInfo("removed " + std::to_string(removed) + " temporary file(s) left by an interrupted write");
+        logInfo("removed " + std::to_string(removed) +
+                " temporary file(s) left by an interrupted write");
     }
     return removed;
 }

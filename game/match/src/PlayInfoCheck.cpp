@@ -46,7 +46,8 @@ bool checkPlayInfo(const _st_play_info& info, std::string& why) {
         }
     }
     if (const int colour = fiveOnBoard(board)) {
-        why = std::string(colour == kBlackCell ? "Black" : "White") + " has five but the match goes on";
+        why = std::string(colour == kBlackCell ? "Black" : "White") +
+              " has five but the match goes on";
         return false;
     }
     if (stones == kBoardCells) {

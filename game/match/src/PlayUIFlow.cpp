@@ -206,10 +206,14 @@ void PlayUI::RoleGameOver(int result) {
     // result was counted when it ended.
     const bool counted = m_bEndRestored;
     m_bEndRestored = false;
-    if (!counted && g_nPlayModel == 0) saves->saveHeroRankInfo(g_nLevel, result);
-    if (!counted && g_nPlayModel == 2) saves->saveHeroRankInfo(g_nHeroRank, result);
+    if (!counted) {
+        if (g_nPlayModel == 0) saves->saveHeroRankInfo(g_nLevel, result);
+        if (g_nPlayModel == 2) saves->saveHeroRankInfo(g_nHeroRank, result);
+    }
     saves->removeChessDataFile(getCanjuModelName());
-    if (!counted && g_nPlayModel == 2 && (result == 1 || result == 2)) saves->saveInfoToDataFile(result);
+    if (!counted && g_nPlayModel == 2 && (result == 1 || result == 2)) {
+        saves->saveInfoToDataFile(result);
+    }
     g_bNewGame = true;
     saves->setOperator(false);
     if (!counted && m_bFirstStatis) playui_hooks::matchOver(*this, result);

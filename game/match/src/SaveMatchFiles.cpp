@@ -9,7 +9,6 @@
 #include "match/MatchFile.h"
 #include "match/MatchGlobals.h"
 #include "match/PlayInfo.h"
-#include "match/SaveFailureNotice.h"
 #include "match/SaveFileManager.h"
 #include "match/SavePayload.h"
 
@@ -28,9 +27,7 @@ std::string writableDir() {
 }
 }  // namespace
 
-SaveFileManager::SaveFileManager() {
-    watchWriteFailures();
-}
+SaveFileManager::SaveFileManager() = default;
 SaveFileManager::~SaveFileManager() = default;
 
 std::string SaveFileManager::getDataFileSrc_v2(const std::string& modelName) const {

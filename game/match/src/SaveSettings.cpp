@@ -46,7 +46,7 @@ std::string puzzleProgressFault(const std::vector<unsigned char>& bytes, PuzzleP
         if (read[m].model != m) {
             return "record " + std::to_string(m) + " is numbered " + std::to_string(read[m].model);
         }
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < static_cast<int>(std::size(read[m].status)); ++i) {
             const int32_t status = read[m].status[i];
             if (status < 0 || status > 2) {
                 return "record " + std::to_string(m) + " holds status " + std::to_string(status) +
@@ -152,7 +152,8 @@ void SaveFileManager::getPlayedInfoFromDataFile() {
         const std::string why = puzzleProgressFault(*bytes, progress_);
         if (why.empty()) return;
         // A damaged file is kept aside, not silently overwritten.
-        engine::logError(std::string(kPuzzleFile) + " " + why + "; kept as " + kPuzzleFile + ".bad");
+        engine::logError(std::string(kPuzzleFile) + " " + why + "; kept as " + kPuzzleFile +
+                         ".bad");
         files->renameFile(path, path + ".bad");
     }
     progress_ = {};

@@ -98,7 +98,8 @@ TEST_F(MatchPuzzle, ADamagedSaveIsKeptAsideAndThePuzzleStartsAnewFromItsFile) {
     g_nPlayModel = 2;
     g_nHeroRank = 10;
     g_bNewGame = false;  // the collection resumes an unchanged save
-    engine::Director::getInstance()->replaceScene(PlayGobangScene::createSceneByChanllege(puzzleFile));
+    engine::Director::getInstance()->replaceScene(
+        PlayGobangScene::createSceneByChanllege(puzzleFile));
     frame();
     EXPECT_TRUE(std::filesystem::exists(dir / "middle_p_7_info.dat.bad"));
     EXPECT_EQ(stones(), 4) << "the puzzle's own position";

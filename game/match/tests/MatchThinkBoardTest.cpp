@@ -44,7 +44,8 @@ TEST_F(MatchThinkBoard, APuzzleReplayAskedForDuringTheThinkStartsOnceTheThinkIsO
     const auto bytes = writePuzzleFile(p);
     const std::string file = (dir / "p_3.dat").string();
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     g_nPlayModel = 2;
     g_nHeroRank = 9;
     g_fallModel = 1;

@@ -110,7 +110,8 @@ TEST_F(SaveBadInput, ImpossibleMatchIsNotResumedAndIsKeptAside) {
         std::function<void(_st_play_info&)> change;
         bool resumed;
     };
-    const auto line = [](_st_play_info& info, int x0, int y0, int dx, int dy, int n, unsigned char c) {
+    const auto line = [](_st_play_info& info, int x0, int y0, int dx, int dy, int n,
+                         unsigned char c) {
         for (int i = 0; i < n; ++i) info.cells[(x0 + i * dx) * 15 + y0 + i * dy] = c;
     };
     const auto fullBoard = [](_st_play_info& info) {
@@ -183,7 +184,9 @@ TEST_F(SaveBadInput, ImpossiblePuzzleProgressIsKeptAsideForAFreshOne) {
          [](Progress& p) {
              std::mt19937 random(11);
              auto* bytes = reinterpret_cast<unsigned char*>(p.data());
-             for (size_t i = 0; i < sizeof(Progress); ++i) bytes[i] = static_cast<unsigned char>(random());
+             for (size_t i = 0; i < sizeof(Progress); ++i) {
+                 bytes[i] = static_cast<unsigned char>(random());
+             }
          },
          false},
         {"solved, played and new puzzles",

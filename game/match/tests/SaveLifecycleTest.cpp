@@ -72,7 +72,13 @@ TEST_F(SaveLifecycle, AFailedWriteIsToldOnceAndLaterSavesStillTry) {
     initModlgLayerText();
     ASSERT_FALSE(LN_Save_Failed.empty());
     auto* files = engine::FileUtils::getInstance();
-    files->setAtomicWriteFaultForTesting([](engine::AtomicWriteStep) { return false; });  // a full disk
+    struct NoFaultAfterwards {
+        ~NoFaultAfterwards() {
+            engine::FileUtils::getInstance()->setAtomicWriteFaultForTesting(nullptr);
+        }
+    } noFaultAfterwards;
+    files->setAtomicWriteFaultForTesting(
+        [](engine::AtomicWriteStep) { return false; });  // a full disk
     startMatch(1);
     tapCell(7, 7);
     saves()->deleteFileFD();  // the writer has tried

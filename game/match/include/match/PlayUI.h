@@ -7,7 +7,7 @@
 //
 // Main thread only. While the side to move thinks (its own thread reads the
 // board) the screen changes nothing on the board: touches, undo and hint are
-// refused and leaving waits for the think to end.
+// refused, and leaving and replay wait for the think to end.
 
 #include <memory>
 #include <string>

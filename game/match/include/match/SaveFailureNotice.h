@@ -3,6 +3,5 @@
 // disk) loses what the player did since the last good one: the player is
 // told, once a launch, by a toast. Every later save still tries to write.
 
-// Starts watching the writes and arms the notice again (once a launch: the
-// save manager calls it when it is made).
+// Starts watching the writes and arms the notice again (the launch calls it).
 void watchWriteFailures();
