@@ -35,6 +35,11 @@ bool checkPlayInfo(const _st_play_info& info, std::string& why) {
             why = std::string(name) + " step count " + std::to_string(side.curStep);
             return false;
         }
+        // Any other kind would be a side that neither thinks nor takes touches.
+        if (side.roleKind != 0 && side.roleKind != 1) {
+            why = std::string(name) + " role kind " + std::to_string(side.roleKind);
+            return false;
+        }
     }
     if (info.gameOver) return true;
     unsigned char board[kBoardSize][kBoardSize];

@@ -131,6 +131,8 @@ TEST_F(SaveBadInput, ImpossibleMatchIsNotResumedAndIsKeptAside) {
         {"full board", fullBoard, false},
         {"step count INT_MAX", [](auto& i) { i.white.curStep = INT32_MAX; }, false},
         {"step count negative", [](auto& i) { i.black.curStep = -1; }, false},
+        {"role kind 2", [](auto& i) { i.white.roleKind = 2; }, false},
+        {"role kind negative", [](auto& i) { i.black.roleKind = -1; }, false},
         // What a match can come to: kept.
         {"clock zero", [](auto& i) { i.time = 0; }, true},
         {"a four", [&](auto& i) { line(i, 1, 3, 1, 0, 4, 2); }, true},
@@ -165,6 +167,20 @@ TEST_F(SaveBadInput, ImpossibleMatchIsNotResumedAndIsKeptAside) {
         EXPECT_EQ(encodePlayInfo(loaded), encodePlayInfo(info));
         saves()->deleteFileFD();
     }
+}
+
+TEST_F(SaveBadInput, ARecordAtTheTopOfTheIntRangeStaysThere) {
+    std::array<_st_hero_rank, SaveFileManager::kRankRecords> records{};
+    records[3] = {INT32_MAX, 4, INT32_MAX};
+    const auto* raw = reinterpret_cast<const unsigned char*>(records.data());
+    writeBytes("herorank.dat", Bytes(raw, raw + sizeof records));
+    saves()->saveHeroRankInfo(3, 1);
+    saves()->saveHeroRankInfo(3, 0);
+    saves()->saveHeroRankInfo(3, 2);
+    const auto counted = saves()->readHeroRankInfo();
+    EXPECT_EQ(counted[3].wins, INT32_MAX);
+    EXPECT_EQ(counted[3].losses, 5);
+    EXPECT_EQ(counted[3].draws, INT32_MAX);
 }
 
 // "challenge.dat" of the right size but not a progress file is kept aside

@@ -17,6 +17,6 @@ constexpr int kMaxSavedSteps = 1000000;
 
 // False, with the reason, when the snapshot cannot be resumed: a clock that
 // is not a number, negative or beyond kMaxSavedSeconds; a step count below 0
-// or beyond kMaxSavedSteps; five in a row or a full board while the match
-// is not marked over.
+// or beyond kMaxSavedSteps; a side that is neither human (1) nor computer
+// (0); five in a row or a full board while the match is not marked over.
 bool checkPlayInfo(const _st_play_info& info, std::string& why);
