@@ -234,7 +234,7 @@ void PlayUI::update(float dt) {
         return;
     }
     if (m_bReplayPending) {
-        replayGame();  // asked for while the think ran: its move is dropped
+        replayNow();  // asked for while the think ran: its move is dropped
         return;
     }
     ChessRole* other = getOppChessRole();

@@ -143,6 +143,10 @@ void PlayUI::replayGame() {
         m_bReplayPending = true;
         return;
     }
+    replayNow();
+}
+
+void PlayUI::replayNow() {
     g_bNewGame = true;
     SaveFileManager::getInstance()->removeChessDataFile(getCanjuModelName());
     clearPiece();

@@ -71,4 +71,22 @@ TEST_F(MatchThinkBoard, APuzzleReplayAskedForDuringTheThinkStartsOnceTheThinkIsO
     EXPECT_EQ(cell(9, 7), kBlackCell);
 }
 
+TEST_F(MatchThinkBoard, AReplayAskedForDuringAHintStartsOnceTheHintsThinkIsOver) {
+    startMatch(0, 1);
+    tapCell(7, 7);
+    waitForStones(2);
+    ThinkGate think(ThinkGate::WithTrialStone);
+    tapNamed("btn_hint");
+    ASSERT_TRUE(think.waitStarted());
+    tapNamed("btn_replay");
+    wait(0.2);
+    EXPECT_EQ(stones(), 3) << "two stones and the trial stone, until the think is over";
+    think.release();
+    engine::waitForWorkerThreads(10);
+    frame();
+    EXPECT_FALSE(think.boardChangedUnderThink());
+    EXPECT_EQ(stones(), 0) << "replayed, without the hint's stone";
+    EXPECT_FALSE(screen()->getBlackRole()->getHintAI());
+}
+
 }  // namespace

@@ -170,6 +170,7 @@ private:
     void checkMovePosition(const engine::Vec2& touch);
     bool touchAllowed() const;
     void finishUndo();
+    void replayNow();
     // The clock, the puzzle introduction and the turn display of a match
     // that has just been reset.
     void showFreshMatch();
