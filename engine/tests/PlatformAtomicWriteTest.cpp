@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "PlatformTestSupport.h"
@@ -95,10 +96,43 @@ TEST_F(PlatformAtomicWrite, AKilledWriterLeavesOldOrNewContent) {
         const std::string content = readFile(target);
         EXPECT_TRUE(content == oldContent || content == newContent)
             << "round " << round << ": " << content.size() << " bytes";
-        for (const auto& name : filesIn(dataDir)) {
-            if (name != "settings.json") std::filesystem::remove(dataDir + name);  // crash litter
-        }
+        // The next start clears what the killed writer left.
+        files->removeStaleTemporaryFiles();
+        EXPECT_EQ(filesIn(dataDir), (std::vector<std::string>{"settings.json"}))
+            << "round " << round;
     }
+}
+
+TEST_F(PlatformAtomicWrite, AtStartOnlyTheTemporaryFilesOfWritersThatAreGoneAreRemoved) {
+    const std::string self = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());  // another process, alive
+    const std::vector<std::string> stale = {
+        "settings.json.tmp.999999999.0",         // no process can have that pid
+        "curChessInfo.dat.tmp." + self + ".12",  // this process, which has not written yet
+        "a.tmp.4000000000.1",                    // beyond any pid
+    };
+    const std::vector<std::string> kept = {
+        "settings.json",
+        "curChessInfo.dat.bad",
+        "herorank.dat.tmp." + parent + ".3",  // its writer is still running
+        "notes.tmp",
+        ".tmp.999999999.0",  // no target name
+        "x.tmp.999999999.",
+        "x.tmp.99a.1",
+        "x.tmp.999999999.1b",
+        "x.tmp..1",
+        "x.tmp.999999999.12345678901",
+        "x.tmp.999999999.1.old",
+    };
+    for (const auto& name : stale) writeFile(dataDir + name, "part");
+    for (const auto& name : kept) writeFile(dataDir + name, "keep");
+    std::filesystem::create_directory(dataDir + "folder.tmp.999999999.0");
+
+    EXPECT_EQ(files->removeStaleTemporaryFiles(), static_cast<int>(stale.size()));
+    std::vector<std::string> left = kept;
+    left.push_back("folder.tmp.999999999.0");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(filesIn(dataDir), left);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A running local match: start it in a mode, touch its cells, read its board.
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "match/MatchGlobals.h"
 #include "match/PuzzleGlobals.h"
 #include "ai/AIGlobals.h"
+#include "ai/PatternGuard.h"
 #include "match/PlayGobangScene.h"
 #include "match/PlayUI.h"
 
@@ -20,14 +22,32 @@ namespace screentest {
 
 // Holds every think at its start while it lives (or until released), so a
 // test can look at the screen while the computer is thinking.
+//
+// WithTrialStone: the held think owns the board as a real one does, with
+// the think guard taken and a trial stone on the first empty cell; on
+// release it takes the stone back and notes whether anything else on the
+// board changed meanwhile (boardChangedUnderThink).
 class ThinkGate {
 public:
-    ThinkGate() {
-        ChessRole::setThinkStartHookForTesting([this] {
-            std::unique_lock<std::mutex> lock(m_);
-            ++started_;
-            cv_.notify_all();
-            cv_.wait(lock, [this] { return open_; });
+    enum Hold { AtStart, WithTrialStone };
+    explicit ThinkGate(Hold hold = AtStart) {
+        ChessRole::setThinkStartHookForTesting([this, hold] {
+            if (hold == AtStart) {
+                waitOpen();
+                return;
+            }
+            PatternThinkGuard owner;
+            auto& board = PlayUI::m_iPositionPiece;
+            unsigned char* cells = &board[0][0];
+            unsigned char* trial = std::find(cells, cells + kBoardCells, kEmptyCell);
+            if (trial != cells + kBoardCells) *trial = kWhiteCell;
+            unsigned char before[kBoardCells];
+            std::copy(cells, cells + kBoardCells, before);
+            waitOpen();
+            const bool changed = !std::equal(cells, cells + kBoardCells, before);
+            if (trial != cells + kBoardCells) *trial = kEmptyCell;
+            std::lock_guard<std::mutex> lock(m_);
+            boardChanged_ = boardChanged_ || changed;
         });
     }
     ~ThinkGate() {
@@ -46,12 +66,24 @@ public:
         open_ = true;
         cv_.notify_all();
     }
+    bool boardChangedUnderThink() {
+        std::lock_guard<std::mutex> lock(m_);
+        return boardChanged_;
+    }
 
 private:
+    void waitOpen() {
+        std::unique_lock<std::mutex> lock(m_);
+        ++started_;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return open_; });
+    }
+
     std::mutex m_;
     std::condition_variable cv_;
     int started_ = 0;
     bool open_ = false;
+    bool boardChanged_ = false;
 };
 
 class MatchTest : public ScreenTest {

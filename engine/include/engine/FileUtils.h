@@ -74,13 +74,25 @@ class FileUtils {
     // beside the target, are forced to the device, the new file is renamed
     // over the target and the folder is forced too. False (and one log
     // line) when any step fails; the target is then unchanged and the new
-    // file is removed. A crash may leave a "<name>.tmp.*" file behind.
+    // file is removed. A crash may leave a "<name>.tmp.*" file behind
+    // (removeStaleTemporaryFiles clears it at the next start).
     bool writeFileAtomically(const std::string& path, std::string_view bytes) const;
     bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) const;
     // False when the file did not exist or could not be removed.
     bool removeFile(const std::string& path) const;
     // Renames (replacing an existing target); false on failure.
     bool renameFile(const std::string& from, const std::string& to) const;
+
+    // Removes the "<name>.tmp.<pid>.<n>" files that writes of an earlier run
+    // left in the writable directory when it was killed mid-write; nothing
+    // else, and not those of another running process. Call it at start,
+    // before anything is written. Gives the number removed.
+    int removeStaleTemporaryFiles() const;
+
+    // Called after every failed atomic write, on the thread that wrote, with
+    // the target's full path (after the log line). Null removes it.
+    using WriteFailureListener = void (*)(const std::string& path);
+    void setWriteFailureListener(WriteFailureListener listener);
 
     // Forgets cached lookups (after resource files were added or removed).
     void purgeCachedEntries();
@@ -106,6 +118,7 @@ class FileUtils {
     // and a removed one is not reported.
     mutable std::unordered_map<std::string, std::string> cache_;
     std::function<bool(AtomicWriteStep)> fault_;
+    WriteFailureListener writeFailureListener_ = nullptr;
 };
 
 }  // namespace engine

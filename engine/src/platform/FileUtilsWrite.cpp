@@ -1,10 +1,15 @@
 // The writing half of FileUtils: atomic replacement, removal and renaming.
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <memory>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -14,13 +19,47 @@ namespace engine {
 
 namespace {
 
+constexpr std::string_view kTemporaryTag = ".tmp.";
+
 // A unique name beside the target, so that two writers of the same file in
 // this process never share a temporary file.
 std::string temporaryNameFor(const std::string& target) {
     static std::atomic<unsigned> counter{0};
-    return target + ".tmp." + std::to_string(::getpid()) + "." +
+    return target + std::string(kTemporaryTag) + std::to_string(::getpid()) + "." +
            std::to_string(counter.fetch_add(1));
 }
+
+bool allDigits(std::string_view text) {
+    if (text.empty() || text.size() > 10) return false;  // a pid or a count, never more
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// The writer's pid when the name is one temporaryNameFor gives, else 0
+// (a number no pid can be gives -1: no process has it).
+long long writerOfTemporaryName(std::string_view name) {
+    const std::size_t lastDot = name.rfind('.');
+    if (lastDot == std::string_view::npos || !allDigits(name.substr(lastDot + 1))) return 0;
+    const std::string_view head = name.substr(0, lastDot);
+    const std::size_t tag = head.rfind(kTemporaryTag);
+    if (tag == std::string_view::npos || tag == 0) return 0;
+    const std::string_view pid = head.substr(tag + kTemporaryTag.size());
+    if (!allDigits(pid)) return 0;
+    const long long value = std::strtoll(std::string(pid).c_str(), nullptr, 10);
+    return value > 0 && value <= std::numeric_limits<pid_t>::max() ? value : -1;
+}
+
+// Another process of this game may be writing its own temporary file.
+bool isOtherLiveProcess(long long pid) {
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -95,6 +134,12 @@ bool FileUtils::writeFileAtomically(const std::string& p, const void* data,
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         logError("cannot write " + target + " (" + stepName(step) + "): " + reason);
+        WriteFailureListener listener = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            listener = writeFailureListener_;
+        }
+        if (listener) listener(target);
         return false;
     };
 
@@ -119,6 +164,35 @@ bool FileUtils::writeFileAtomically(const std::string& p, const void* data,
 
 bool FileUtils::removeFile(const std::string& p) const {
     return ::unlink(resolveWritable(p).c_str()) == 0;
+}
+
+int FileUtils::removeStaleTemporaryFiles() const {
+    const std::string dir = getWritablePath();
+    std::unique_ptr<DIR, DirCloser> folder(::opendir(dir.c_str()));
+    if (!folder) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string name = entry->d_name;
+        const long long writer = writerOfTemporaryName(name);
+        if (writer == 0 || isOtherLiveProcess(writer)) continue;
+        const std::string full = dir + name;
+        if (!path::isRegularFile(full)) continue;
+        if (::unlink(full.c_str()) == 0) {
+            ++removed;
+        } else {
+            logError("cannot remove the stale " + full + ": " + path::lastSystemError());
+        }
+    }
+    if (removed > 0) {
+        logInfo("removed " + std::to_string(removed) +
+                " temporary file(s) left by an interrupted write");
+    }
+    return removed;
+}
+
+void FileUtils::setWriteFailureListener(WriteFailureListener listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeFailureListener_ = listener;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {

@@ -1,14 +1,15 @@
 #include "app/LaunchSequence.h"
 
 #include "app/CStartScene.h"
+#include "board/GameGlobals.h"
 #include "bridge/PlatformBridge.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
-#include "board/GameGlobals.h"
 #include "match/MatchGlobals.h"
 #include "match/PlayGobangScene.h"
+#include "match/SaveFailureNotice.h"
 #include "match/SaveFileManager.h"
 #include "ranking/CGameBaseInfo.h"
 #include "text/LanguageCode.h"
@@ -92,6 +93,10 @@ void setLaunchHookObserver(std::function<void(const std::string&)> observer) {
 }
 
 bool runLaunchSequence() {
+    // Before anything is written: what a write killed midway left behind
+    // goes, and a write that fails from now on is told to the player.
+    engine::FileUtils::getInstance()->removeStaleTemporaryFiles();
+    watchWriteFailures();
     setLocaleSource([] { return tavrin::common::getSystemLanguage(); });
     const std::string lang = getResourceFolderCode();
     engine::FileUtils::getInstance()->setSearchPaths(searchPathsFor(lang));

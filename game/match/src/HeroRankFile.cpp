@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -37,12 +38,15 @@ void SaveFileManager::saveHeroRankInfo(int rank, int result) {
         files->renameFile(rankPath(), rankPath() + ".bad");
     }
     auto records = readHeroRankInfo();
+    int32_t* count = nullptr;
     switch (result) {
-        case 1: ++records[rank].wins; break;
-        case 0: ++records[rank].losses; break;
-        case 2: ++records[rank].draws; break;
+        case 1: count = &records[rank].wins; break;
+        case 0: count = &records[rank].losses; break;
+        case 2: count = &records[rank].draws; break;
         default: return;
     }
+    // A garbled file may hold the top of the range: it stays there.
+    if (*count < std::numeric_limits<int32_t>::max()) ++*count;
     if (!files->writeFileAtomically(rankPath(), records.data(), kRankFileBytes)) {
         engine::logError(std::string("cannot write ") + kRankFile);
     }

@@ -233,6 +233,10 @@ void PlayUI::update(float dt) {
         }
         return;
     }
+    if (m_bReplayPending) {
+        replayNow();  // asked for while the think ran: its move is dropped
+        return;
+    }
     ChessRole* other = getOppChessRole();
     if (std::abs(roleNowMs() - other->getDuraTime()) < kMoveGateMs) return;
     if (!side->getContinue()) {

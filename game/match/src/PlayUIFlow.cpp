@@ -36,13 +36,23 @@ void PlayUI::initMemberValue() {
     m_bIntroduction2 = false;
     setInPlayUI(true);
     m_pendingX = m_pendingY = 0;
-    if (g_bNewGame) {
-        if (g_nPlayModel == 2) readChessDataFromFile(m_strFile.c_str());
-    } else if (SaveFileManager::getInstance()->readChessDataFile(this)) {
-        resumeChessPiece();
-        setLastSelSprite();
-        if (g_nPlayModel == 2) isNumberVisabelInCanju();
+    m_bEndRestored = false;
+    m_bReplayPending = false;
+    bool resumed = false;
+    if (!g_bNewGame) {
+        using MatchLoad = SaveFileManager::MatchLoad;
+        resumed = SaveFileManager::getInstance()->restoreChessDataFile(this) == MatchLoad::Applied;
+        if (resumed) {
+            resumeChessPiece();
+            setLastSelSprite();
+            if (g_nPlayModel == 2) isNumberVisabelInCanju();
+            // Its result was counted when it ended.
+            m_bEndRestored = getGameOver();
+        }
     }
+    // Nothing to resume (no save, or a damaged one kept aside): a puzzle
+    // starts anew from its file.
+    if (!resumed && g_nPlayModel == 2) readChessDataFromFile(m_strFile.c_str());
     SaveFileManager::getInstance()->setOperator(false);
     setNuberVisabel(m_bNumbersVisible);
     if (g_nPlayModel == 2) {
@@ -128,6 +138,15 @@ void PlayUI::finishUndo() {
 }
 
 void PlayUI::replayGame() {
+    if (isThinkRunning()) {
+        // The think reads the board: update replays once it is over.
+        m_bReplayPending = true;
+        return;
+    }
+    replayNow();
+}
+
+void PlayUI::replayNow() {
     g_bNewGame = true;
     SaveFileManager::getInstance()->removeChessDataFile(getCanjuModelName());
     clearPiece();
@@ -189,13 +208,21 @@ void PlayUI::RoleGameOver(int result) {
     setGameOver(true);
     setWin(result);
     auto* saves = SaveFileManager::getInstance();
-    if (g_nPlayModel == 0) saves->saveHeroRankInfo(g_nLevel, result);
-    if (g_nPlayModel == 2) saves->saveHeroRankInfo(g_nHeroRank, result);
+    // A finished match restored from a save shows its end again, but its
+    // result was counted when it ended.
+    const bool counted = m_bEndRestored;
+    m_bEndRestored = false;
+    if (!counted) {
+        if (g_nPlayModel == 0) saves->saveHeroRankInfo(g_nLevel, result);
+        if (g_nPlayModel == 2) saves->saveHeroRankInfo(g_nHeroRank, result);
+    }
     saves->removeChessDataFile(getCanjuModelName());
-    if (g_nPlayModel == 2 && (result == 1 || result == 2)) saves->saveInfoToDataFile(result);
+    if (!counted && g_nPlayModel == 2 && (result == 1 || result == 2)) {
+        saves->saveInfoToDataFile(result);
+    }
     g_bNewGame = true;
     saves->setOperator(false);
-    if (m_bFirstStatis) playui_hooks::matchOver(*this, result);
+    if (!counted && m_bFirstStatis) playui_hooks::matchOver(*this, result);
     const char* sound = result == 1   ? "sound/effect/gamewin.mp3"
                         : result == 2 ? "sound/effect/gamedraw.mp3"
                                       : "sound/effect/gameover.mp3";

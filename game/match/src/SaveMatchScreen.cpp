@@ -1,5 +1,6 @@
 // The match save between the save files and the running match screen.
 
+#include "ai/PatternGuard.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "match/PlayGobangScene.h"
@@ -15,16 +16,27 @@ void SaveFileManager::saveChessDataFile() {
 }
 
 void SaveFileManager::saveChessDataFile(const PlayUI& screen) {
+    // A finished match leaves no save: its result has been counted, and a
+    // save of it would bring the end back at the next entry.
+    if (screen.getGameOver()) return;
     _st_play_info info;
-    screen.getPlayInfo(info);
+    {
+        // A think puts trial stones on the board while it runs: the board
+        // is read only between thinks.
+        PatternThinkGuard noThinkOnTheBoard;
+        screen.getPlayInfo(info);
+    }
     saveMatchSnapshot(screen.getCanjuModelName(), info);
 }
 
 bool SaveFileManager::readChessDataFile(PlayUI* screen) {
+    return restoreChessDataFile(screen) != MatchLoad::Missing;
+}
+
+SaveFileManager::MatchLoad SaveFileManager::restoreChessDataFile(PlayUI* screen) {
     _st_play_info info;
     const MatchLoad load = loadMatchSnapshot(screen->getCanjuModelName(), info);
-    if (load == MatchLoad::Missing) return false;
     // A rejected save leaves the screen's fresh empty match as it is.
     if (load == MatchLoad::Applied) screen->setPlayInfo(info);
-    return true;
+    return load;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/PlayInfoCheck.h"
 #include "match/PlayInfoCodec.h"
 
 namespace {
@@ -33,9 +34,12 @@ bool parseMatchPayload(std::span<const unsigned char> payload, _st_play_info& in
               std::to_string(kMatchPayloadBytes);
         return false;
     }
-    if (!decodePlayInfo(payload.subspan(kSnapshotOffset), info, why)) return false;
+    _st_play_info read;
+    if (!decodePlayInfo(payload.subspan(kSnapshotOffset), read, why)) return false;
+    if (!checkPlayInfo(read, why)) return false;
     // Anything but a level is read as a save that does not say.
     const int level = payload[kLevelOffset];
-    info.level = isLevel(level) ? level : 0;
+    read.level = isLevel(level) ? level : 0;
+    info = read;
     return true;
 }

@@ -1,7 +1,9 @@
 // The settings table, the changed marks and the puzzle progress.
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "board/GameGlobals.h"
 #include "engine/FileUtils.h"
@@ -27,6 +29,33 @@ std::string writable(const std::string& name) {
 // and the writer is stopped before the file services it uses are torn down.
 void releaseMatchFileAtExit() {
     if (SaveFileManager* saves = instanceSlot()) saves->deleteFileFD();
+}
+
+using PuzzleProgress = std::array<_st_model_big_small, SaveFileManager::kPuzzleModels>;
+
+// Why the bytes of "challenge.dat" are not a progress file ("" when they
+// are: then progress holds them). Each record must carry its own number and
+// every status must be 0, 1 or 2.
+std::string puzzleProgressFault(const std::vector<unsigned char>& bytes, PuzzleProgress& progress) {
+    if (bytes.size() != SaveFileManager::kPuzzleFileBytes) {
+        return "has " + std::to_string(bytes.size()) + " bytes instead of 2020";
+    }
+    PuzzleProgress read;
+    std::memcpy(read.data(), bytes.data(), SaveFileManager::kPuzzleFileBytes);
+    for (int m = 0; m < SaveFileManager::kPuzzleModels; ++m) {
+        if (read[m].model != m) {
+            return "record " + std::to_string(m) + " is numbered " + std::to_string(read[m].model);
+        }
+        for (int i = 0; i < static_cast<int>(std::size(read[m].status)); ++i) {
+            const int32_t status = read[m].status[i];
+            if (status < 0 || status > 2) {
+                return "record " + std::to_string(m) + " holds status " + std::to_string(status) +
+                       " for puzzle " + std::to_string(i);
+            }
+        }
+    }
+    progress = read;
+    return "";
 }
 }  // namespace
 
@@ -120,13 +149,11 @@ void SaveFileManager::getPlayedInfoFromDataFile() {
     auto* files = engine::FileUtils::getInstance();
     const std::string path = writable(kPuzzleFile);
     if (auto bytes = files->getDataFromFile(path)) {
-        if (bytes->size() == kPuzzleFileBytes) {
-            std::memcpy(progress_.data(), bytes->data(), kPuzzleFileBytes);
-            return;
-        }
+        const std::string why = puzzleProgressFault(*bytes, progress_);
+        if (why.empty()) return;
         // A damaged file is kept aside, not silently overwritten.
-        engine::logError(std::string(kPuzzleFile) + " has " + std::to_string(bytes->size()) +
-                         " bytes instead of 2020; kept as " + kPuzzleFile + ".bad");
+        engine::logError(std::string(kPuzzleFile) + " " + why + "; kept as " + kPuzzleFile +
+                         ".bad");
         files->renameFile(path, path + ".bad");
     }
     progress_ = {};

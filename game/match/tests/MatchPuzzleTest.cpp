@@ -1,4 +1,5 @@
 // A puzzle match: the position and numbers of its file, hint, replay, resume.
+#include <filesystem>
 #include <fstream>
 
 #include "MatchFixture.h"
@@ -110,6 +111,29 @@ TEST_F(MatchPuzzle, ANumberOffTheBoardLeavesTheOthersTheirOwn) {
         PlayGobangScene::createSceneByChanllege(puzzleFile));
     frame();
     EXPECT_EQ(labelNames(), expected);
+}
+
+TEST_F(MatchPuzzle, ADamagedSaveIsKeptAsideAndThePuzzleStartsAnewFromItsFile) {
+    startPuzzle(samplePosition());
+    tapCell(9, 7);
+    waitForStones(6);
+    relaunch();
+    const auto save = dir / "middle_p_7_info.dat";
+    ASSERT_TRUE(std::filesystem::exists(save));
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << "damaged";
+    g_nPlayModel = 2;
+    g_nHeroRank = 10;
+    g_bNewGame = false;  // the collection resumes an unchanged save
+    engine::Director::getInstance()->replaceScene(
+        PlayGobangScene::createSceneByChanllege(puzzleFile));
+    frame();
+    EXPECT_TRUE(std::filesystem::exists(dir / "middle_p_7_info.dat.bad"));
+    EXPECT_EQ(stones(), 4) << "the puzzle's own position";
+    EXPECT_EQ(cell(7, 7), kBlackCell);
+    EXPECT_EQ(cell(9, 7), kEmptyCell);
+    EXPECT_TRUE(screen()->getRegretStack().empty());
+    EXPECT_EQ(screen()->getNumberedCells().size(), 3u);
+    EXPECT_EQ(screen()->getPlayer(), 1);
 }
 
 TEST_F(MatchPuzzle, AFileWithoutNumbersGivesAHintThatShowsNothing) {

@@ -69,7 +69,9 @@ TEST_F(SaveMatchFile, LongMatchKeepsTheNewest200MovesAndEveryStone) {
     std::deque<STC_REGRET> stack;
     _st_play_info info;
     for (int i = 0; i < 210; ++i) {
-        const STC_REGRET move{i / 15, i % 15, static_cast<unsigned char>(1 + i % 2)};
+        // Colours by (x + 2y) mod 4 never line up five: the match goes on.
+        const int x = i / 15, y = i % 15;
+        const STC_REGRET move{x, y, static_cast<unsigned char>((x + 2 * y) % 4 < 2 ? 2 : 1)};
         stack.push_back(move);
         info.cells[move.col * 15 + move.row] = move.colour;
     }

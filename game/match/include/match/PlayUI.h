@@ -7,7 +7,7 @@
 //
 // Main thread only. While the side to move thinks (its own thread reads the
 // board) the screen changes nothing on the board: touches, undo and hint are
-// refused and leaving waits for the think to end.
+// refused, and leaving and replay wait for the think to end.
 
 #include <memory>
 #include <string>
@@ -99,6 +99,8 @@ public:
     // Match flow.
     void initMemberValue();
     void undoPiece(bool fromResultDialog);
+    // Starts the match anew; asked for while the side to move thinks, it
+    // waits for the think's end (the think reads the board).
     void replayGame();
     void replayHighGame();
     void GameOver(int result) override;
@@ -168,6 +170,7 @@ private:
     void checkMovePosition(const engine::Vec2& touch);
     bool touchAllowed() const;
     void finishUndo();
+    void replayNow();
     // The clock, the puzzle introduction and the turn display of a match
     // that has just been reset.
     void showFreshMatch();
@@ -198,6 +201,8 @@ private:
     bool m_bFirstStatis = false;
     bool m_bTopEnabled = true;
     int m_nBlinksLeft = 0;
+    bool m_bEndRestored = false;    // a finished match came back from its save
+    bool m_bReplayPending = false;  // replay asked for while the side to move thinks
     // Puzzle members.
     std::vector<st_col_row_node> m_numbers;
     bool m_bNumbersVisible = false;

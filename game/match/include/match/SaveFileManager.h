@@ -59,7 +59,8 @@ class SaveFileManager {
     // scene, from its screen; otherwise nothing.
     void saveChessDataFile();
     // Saves the given screen's match (a screen that is closing is no longer
-    // the running one).
+    // the running one). A finished match is not saved. The board is read
+    // when no think holds it (it may wait for the running think's end).
     void saveChessDataFile(const PlayUI& screen);
     // Restores this mode's save into the screen; false when there is no save
     // file. A bad file is not applied (see loadMatchSnapshot).
@@ -78,6 +79,8 @@ class SaveFileManager {
     // read without touching the file; 0 when there is no readable save or it
     // does not say (saves of earlier versions).
     int getSavedComputerLevel();
+    // readChessDataFile, telling a rejected save from a missing one.
+    MatchLoad restoreChessDataFile(PlayUI* screen);
     // Releases the open match file, then deletes this mode's save file. The
     // model name counts only in a puzzle.
     void removeChessDataFile(const std::string& modelName);

@@ -22,6 +22,7 @@ constexpr std::size_t kMatchPayloadBytes = 2845;
 
 std::vector<unsigned char> buildMatchPayload(const _st_play_info& info);
 // False (with the reason, info untouched) unless the payload is exactly
-// 2845 bytes holding a snapshot that decodes.
+// 2845 bytes holding a snapshot that decodes and can be resumed
+// (PlayInfoCheck.h).
 bool parseMatchPayload(std::span<const unsigned char> payload, _st_play_info& info,
                        std::string& why);

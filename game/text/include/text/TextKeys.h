@@ -111,7 +111,8 @@
 // integer (the puzzle number).
 #define FIVARA_DIALOG_TEXT_KEYS(X) \
     X(LN_Which_Level)              \
-    X(LN_Invite_Content)
+    X(LN_Invite_Content)           \
+    X(LN_Save_Failed)
 
 // Share texts ("fivlLanguage.xml"): X(key, global). Two are stored under
 // shorter names than their keys.
