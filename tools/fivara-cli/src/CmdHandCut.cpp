@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "CliBoardArgs.h"
-#include "board/GameGlobals.h"
+#include "ForbiddenCell.h"
 #include "board/PlayUIBase.h"
 
 namespace {
@@ -11,18 +11,10 @@ namespace {
 int runHandCut(const CliArgs& args, CliStreams& io) {
     CliBoardCell cell;
     if (!loadBoardAndCell(args, "handcut", io, cell)) return 2;
-    auto& board = PlayUIBase::m_iPositionPiece;
+    const auto& board = PlayUIBase::m_iPositionPiece;
     if (board[cell.x][cell.y] != kEmptyCell)
         return cliError(io, "handcut", "cell X Y is not empty");
-    g_bHandCut = true;
-    PlayUIBase rules;
-    rules.setPlayer(1);
-    // As the match controller does: the candidate stone is on the board only
-    // while the test runs.
-    board[cell.x][cell.y] = kBlackCell;
-    const bool forbidden = rules.handCut(cell.x, cell.y);
-    board[cell.x][cell.y] = kEmptyCell;
-    io.out << (forbidden ? "forbidden" : "allowed") << '\n';
+    io.out << (isForbiddenForBlack(board, cell.x, cell.y) ? "forbidden" : "allowed") << '\n';
     return 0;
 }
 
