@@ -258,4 +258,13 @@ TEST_F(SettingsUserDefault, AFloatBeyondTheFloatRangeKeepsItsNearestValue) {
     EXPECT_TRUE(log.errors().empty());
 }
 
+TEST_F(SettingsUserDefault, ADoubleReadAsAFloatKeepsItsNearestValue) {
+    auto* store = UserDefault::getInstance();
+    store->setDoubleForKey("huge", 1e300);
+    store->setDoubleForKey("tiny", -1e300);
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    EXPECT_EQ(store->getFloatForKey("huge"), kLargest);
+    EXPECT_EQ(store->getFloatForKey("tiny"), -kLargest);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -186,7 +187,11 @@ float UserDefault::getFloatForKey(std::string_view key, float defaultValue) cons
         return parseWhole<float>(*text).value_or(defaultValue);
     }
     const auto number = asDouble(*v);
-    return number ? static_cast<float>(*number) : defaultValue;
+    if (!number) return defaultValue;
+    // A double beyond the float range reads as the nearest float, not as an
+    // undefined conversion.
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(*number, -kLargest, kLargest));
 }
 
 double UserDefault::getDoubleForKey(std::string_view key, double defaultValue) const {
