@@ -119,7 +119,7 @@ inline std::vector<uint8_t> readFrame(int fd, int timeoutMs = 5000) {
 }
 
 // True when the peer closed the connection within the time.
-inline bool closedByPeer(int fd, int timeoutMs = 5000) {
+inline bool closedByPeer(int fd, int timeoutMs = 1000) {
     uint8_t b;
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0) return false;
