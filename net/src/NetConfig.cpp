@@ -6,7 +6,7 @@
 #include "bridge/PlatformBridge.h"
 #include "engine/Log.h"
 #include "protocol/Defaults.h"
-#include "protocol/Disguise.h"
+#include "protocol/LookupFile.h"
 
 namespace net {
 namespace {
@@ -80,7 +80,7 @@ NetConfig::NetConfig()
       fileStoreBase("http://127.0.0.1:" + std::to_string(protocol::kDefaultFileStorePort) + "/"),
       resolverAddress("127.0.0.1"),
       resolverPort(53),
-      lookupLetters(protocol::kDefaultLookupLetters),
+      lookupLetters(std::string(protocol::kDefaultLookupLetters)),
       lookupOffset(protocol::kDefaultLookupOffset),
       addressTable(defaultAddressTable()) {}
 

@@ -19,7 +19,7 @@
 #include "engine/WorkerThreads.h"
 #include "net/QynClientLib.h"
 #include "net/SWL_Public.h"
-#include "protocol/Disguise.h"
+#include "protocol/LookupFile.h"
 
 using QYN_CLIENT_LIB::GetTickCount;
 
@@ -93,13 +93,18 @@ uint32_t SWL_Gethostbyname3(const char* name) {
 int SWL_Gethostbyname3(const char* name, char* text) { return copyDotted(SWL_Gethostbyname3(name), text); }
 
 uint32_t GetFromAli(const std::string& host, const net::NetConfig& config, double timeoutSeconds) {
-    const auto file = protocol::addressFileName(host, config.lookupLetters);
-    if (!file) return 0;
+    // Only a host name's characters go into the file's address.
+    const bool plainName = !host.empty() && host.size() <= 127 &&
+                           host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.") ==
+                               std::string::npos;
+    if (!plainName || config.lookupLetters.size() != 26) return 0;
+    const std::string url = config.fileStoreBase + protocol::lookupFileName(host, config.lookupLetters) + ".dat";
     std::string body;
-    const int status = CQynHttpClient::GetHttpResult(config.fileStoreBase + *file, body,
-                                                     protocol::kMaxAddressFileBytes, timeoutSeconds);
-    if (status != 200 || body.empty() || body.size() > protocol::kMaxAddressFileBytes) return 0;
-    const std::string text = protocol::revealAddressText(body, config.lookupOffset);
+    // A dotted address is at most 15 bytes: a longer body is refused unread.
+    constexpr size_t kMaxBody = 15;
+    const int status = CQynHttpClient::GetHttpResult(url, body, kMaxBody, timeoutSeconds);
+    if (status != 200 || body.empty() || body.size() > kMaxBody) return 0;
+    const std::string text = protocol::revealLookupBody(body, config.lookupOffset);
     uint32_t address = 0;
     // The whole body must be the address: no zero byte or anything behind it.
     if (text.find('\0') != std::string::npos || SWL_inet_aton(text.c_str(), &address) != 0) return 0;
