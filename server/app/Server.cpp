@@ -130,6 +130,8 @@ bool Server::startServices(const asio::ip::address& bind, std::string& error) {
 }
 
 bool Server::roomFor(asio::ip::tcp::socket& socket, const char* service) {
+    // Even an exchange that ends before the next sweep counts as activity.
+    idleSince_ = std::chrono::steady_clock::now();
     if (!stopping_ && openConnections() < config_.maxConnections) return true;
     logLine("%s refused a connection: %zu open", service, openConnections());
     asio::error_code ignored;
