@@ -108,9 +108,11 @@ bool Server::startServices(const asio::ip::address& bind, std::string& error) {
     ranking_ = std::make_unique<RankingService>(*store_);
     std::string lookupAddress =
         config_.lookupAddress.empty() ? advertisedText : config_.lookupAddress;
+    std::string lookupPath = "/";
+    lookupPath += protocol::lookupFileName(config_.lookupHost, config_.lookupLetters);
+    lookupPath += ".dat";
     lookup_ = std::make_unique<LookupEndpoint>(
-        loop_, "/" + protocol::lookupFileName(config_.lookupHost, config_.lookupLetters) + ".dat",
-        protocol::disguiseLookupBody(lookupAddress, config_.lookupOffset),
+        loop_, lookupPath, protocol::disguiseLookupBody(lookupAddress, config_.lookupOffset),
         seconds(config_.serviceIdleTimeoutSeconds));
 
     // The game server first, so the gateway knows the port it hands out.
@@ -128,6 +130,8 @@ bool Server::startServices(const asio::ip::address& bind, std::string& error) {
 }
 
 bool Server::roomFor(asio::ip::tcp::socket& socket, const char* service) {
+    // Even an exchange that ends before the next sweep counts as activity.
+    idleSince_ = std::chrono::steady_clock::now();
     if (!stopping_ && openConnections() < config_.maxConnections) return true;
     logLine("%s refused a connection: %zu open", service, openConnections());
     asio::error_code ignored;

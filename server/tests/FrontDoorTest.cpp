@@ -162,3 +162,27 @@ TEST_F(FrontDoorTest, FloodAboveTheRateLimitDropsTheConnection) {
 
 }  // namespace
 }  // namespace server::test
+
+namespace server::test {
+namespace {
+
+TEST(ConnectionCapTest, ConnectionsAboveTheServerWideCapAreClosedAtOnce) {
+    TempDir dir;
+    ServerConfig config = testConfig(dir.path());
+    config.maxConnections = 2;
+    RunningServer s(config);
+    ASSERT_TRUE(s.started()) << s.error();
+    TestPeer first(s->gamePort());
+    TestPeer second(s->rankingPort());
+    ASSERT_TRUE(first.sendPayload(headed(protocol::kCmdHeartbeat)));
+    ASSERT_TRUE(first.readPayload());
+    std::this_thread::sleep_for(100ms);  // the second is accepted too
+    TestPeer third(s->gamePort());
+    EXPECT_TRUE(third.closedWithin(2000ms));
+    // The first still works.
+    ASSERT_TRUE(first.sendPayload(headed(protocol::kCmdHeartbeat)));
+    EXPECT_TRUE(first.readPayload());
+}
+
+}  // namespace
+}  // namespace server::test
