@@ -1,6 +1,7 @@
 #include "net/SocketThread.h"
 
 #include <poll.h>
+#include <cstdlib>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -21,11 +22,14 @@ constexpr int kIdleWaitMs = 10;
 }
 
 SocketThread* SocketThread::getInstance() {
+    // Kept for the whole process (the scheduler holds it); its thread is
+    // stopped at exit, before the statics it uses go.
     static SocketThread* instance = [] {
         auto* s = new SocketThread();
         s->retain();
         engine::Director::getInstance()->getScheduler()->scheduleUpdate(
             s, 0, false, [s](float dt) { s->socketDataDispatch(dt); });
+        std::atexit([] { getInstance()->shutdown(); });
         return s;
     }();
     return instance;
@@ -37,15 +41,21 @@ SocketThread::SocketThread() {
 }
 
 SocketThread::~SocketThread() {
+    shutdown();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void SocketThread::shutdown() {
     receiving_.store(false);
     wake();
     std::thread thread;
+    std::shared_ptr<QYNClient> client;
     {
         std::lock_guard lock(lock_);
         thread = std::move(thread_);
+        client = std::move(client_);
     }
     if (thread.joinable()) thread.join();
-    if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 void SocketThread::wake() {

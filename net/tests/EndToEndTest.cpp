@@ -4,6 +4,7 @@
 #ifdef FIVARA_SERVER_BINARY
 #include "LoopbackPeer.h"
 #include "ServerProcess.h"
+#include "engine/WorkerThreads.h"
 #include "net/SocketThread.h"
 #include "protocol/Gateway.h"
 
@@ -44,6 +45,27 @@ TEST(EndToEnd, TheGatewayLeadsToTheGameServerAndHeartbeatsAreAnswered) {
         EXPECT_EQ(beats.count, 3);
         EXPECT_TRUE(s.isConnected());
     }
+    net::setNetConfig(net::NetConfig());
+}
+
+TEST(EndToEnd, TheLookupFileOfTheServerLeadsToTheGatewayAheadOfTheResolver) {
+    // The server sits on 127.0.0.2 only, and the resolver says localhost is
+    // 127.0.0.1: only the address file names the right gateway.
+    ServerProcess server({"--lookup-host", "localhost"}, "127.0.0.2");
+    const uint16_t gateway = server.port("gateway");
+    ASSERT_NE(gateway, 0) << server.logText();
+    net::NetConfig config = quickConfig();
+    config.gatewayHost = "localhost";
+    config.gatewayPort = gateway;
+    config.fileStoreBase = "http://127.0.0.2:" + std::to_string(server.port("http")) + "/";
+    net::setNetConfig(config);
+    {
+        SocketThread s;
+        EXPECT_EQ(s.getGameSeverIP(22), 1) << server.logText();
+        EXPECT_EQ(s.gameServerAddress(), "127.0.0.2");
+        EXPECT_EQ(s.gameServerPort(), server.port("game"));
+    }
+    engine::waitForWorkerThreads(10);
     net::setNetConfig(net::NetConfig());
 }
 

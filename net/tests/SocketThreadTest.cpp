@@ -6,6 +6,8 @@
 #include <atomic>
 
 #include "LoopbackPeer.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "net/SWL_Public.h"
 #include "net/SocketThread.h"
 #include "protocol/Gateway.h"
@@ -126,6 +128,24 @@ TEST_F(SocketThreadTest, TheQueueStopsGrowingUntilTheMainThreadCatchesUpAndLoses
     for (int i = 0; i < kSent; ++i) EXPECT_EQ(r.bodies[i][0] | r.bodies[i][1] << 8, i);
 }
 
+TEST_F(SocketThreadTest, SendsToAPeerThatReadsNothingPileUpOnlyToABoundThenTheConnectionGoes) {
+    Listener listener;
+    std::atomic<bool> done{false};
+    PeerThread peer([&] {
+        const int fd = listener.accept();
+        while (!done) pause(10);  // never reads
+        ::close(fd);
+    });
+    SocketThread s;
+    ASSERT_TRUE(s.openWithIP("127.0.0.1", listener.port()));
+    const std::vector<uint8_t> body(60u << 10, 0x42);
+    for (int i = 0; i < 400 && s.isConnected(); ++i) s.sendDate(0x4022, body.data(), static_cast<int>(body.size()));
+    for (int i = 0; i < 200 && s.isConnected(); ++i) pause(10);
+    EXPECT_FALSE(s.isConnected());
+    s.sendDate(0x4022, body.data(), 4);  // still harmless
+    done = true;
+}
+
 TEST_F(SocketThreadTest, NoClientNoHandlerAndAFailedOpenAreHarmless) {
     SocketThread s;
     const uint8_t body[] = {1};
@@ -134,8 +154,11 @@ TEST_F(SocketThreadTest, NoClientNoHandlerAndAFailedOpenAreHarmless) {
     EXPECT_FALSE(s.openWithIP());  // no address stored yet
 
     Listener refusing(false);
+    const int descriptors = openDescriptors();
     EXPECT_FALSE(s.openWithIP("127.0.0.1", refusing.port()));
     EXPECT_FALSE(s.isConnected());
+    EXPECT_FALSE(s.openWithIP());  // the stored address again
+    EXPECT_EQ(openDescriptors(), descriptors);
 
     // Messages without a handler reach nobody and are freed one per frame.
     Listener listener;
@@ -150,6 +173,28 @@ TEST_F(SocketThreadTest, NoClientNoHandlerAndAFailedOpenAreHarmless) {
     EXPECT_EQ(s.queuedMessages(), 1u);
     s.socketDataDispatch(0);
     EXPECT_EQ(s.queuedMessages(), 0u);
+}
+
+TEST_F(SocketThreadTest, TheSharedInstanceDispatchesFromTheEnginesFrames) {
+    Listener listener;
+    PeerThread peer([&] {
+        const int fd = listener.accept();
+        writeAll(fd, frameOf(message(0x4023, {5})));
+        closedByPeer(fd);
+        ::close(fd);
+    });
+    SocketThread* s = SocketThread::getInstance();
+    Recorder r;
+    s->setDispatch(&r);
+    ASSERT_TRUE(s->openWithIP("127.0.0.1", listener.port()));
+    auto* scheduler = engine::Director::getInstance()->getScheduler();
+    for (int i = 0; i < 200 && r.bodies.empty(); ++i) {
+        scheduler->update(1.0f / 60);
+        pause(5);
+    }
+    EXPECT_EQ(r.commands, std::vector<uint16_t>{0x4023});
+    s->setDispatch(nullptr);
+    s->shutdown();
 }
 
 // A gateway on loopback that answers one 0x1010 with the given reply payload.

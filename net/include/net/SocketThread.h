@@ -51,6 +51,9 @@ class SocketThread : public engine::Ref {
 
     SocketThread();
     ~SocketThread() override;
+    // Stops the connection thread and closes the connection; later opens
+    // start them again.
+    void shutdown();
 
     // Asks the gateway (gateway_host, gateway_port) for the game server of
     // gameId and opens it; 0 when anything fails (no gateway address, no
