@@ -43,7 +43,8 @@ void readNumber(const char* key, uint64_t max, T& field) {
     if (parseNumber(text, max, v)) {
         field = static_cast<T>(v);
     } else {
-        engine::logError(std::string("fivara.conf: ") + key + " is not a number in range; kept the default");
+        engine::logError(std::string("fivara.conf: ") + key +
+                         " is not a number in range; kept the default");
     }
 }
 
@@ -89,7 +90,8 @@ std::vector<uint8_t> defaultAddressTable() {
     // An odd multiplier keeps every row a permutation, so the publisher of
     // disguised names can invert it.
     for (int r = 0; r < 26; ++r)
-        for (int b = 0; b < 256; ++b) table[r * 256 + b] = static_cast<uint8_t>(b * (2 * r + 1) + 13 * r);
+        for (int b = 0; b < 256; ++b)
+            table[r * 256 + b] = static_cast<uint8_t>(b * (2 * r + 1) + 13 * r);
     return table;
 }
 

@@ -59,10 +59,14 @@ bool QYNClient::Connect() {
     return Connected();
 }
 
-void QYNClient::SetPayloadCap(size_t cap) { reader_.setCap(cap); }
+void QYNClient::SetPayloadCap(size_t cap) {
+    reader_.setCap(cap);
+}
 
 void QYNClient::Disconnect(const char* why) {
-    if (Connected()) engine::logError(std::string("connection to ") + host_ + ":" + std::to_string(port_) + " lost: " + why);
+    if (Connected())
+        engine::logError(std::string("connection to ") + host_ + ":" + std::to_string(port_) +
+                         " lost: " + why);
     connected_.store(false, std::memory_order_release);
     // Closing at once drops a peer that broke the stream; nothing more is read.
     handle_.reset();
@@ -70,8 +74,8 @@ void QYNClient::Disconnect(const char* why) {
 
 int QYNClient::SendAllData(const uint8_t* payload, int len) {
     if (!Connected() || len < 0) return 0;
-    const std::vector<uint8_t> frame =
-        protocol::encodeFrame(std::span<const uint8_t>(payload, static_cast<size_t>(len)), config_.frameWord);
+    const std::vector<uint8_t> frame = protocol::encodeFrame(
+        std::span<const uint8_t>(payload, static_cast<size_t>(len)), config_.frameWord);
     const char* bytes = reinterpret_cast<const char*>(frame.data());
     if (handle_->SendAll(bytes, protocol::kLengthBytes, kLengthSendTimeoutMs) !=
         static_cast<int>(protocol::kLengthBytes)) {
@@ -114,14 +118,16 @@ int QYNClient::RecvAllData(std::vector<uint8_t>& out, int timeoutMs) {
         if (taken > 0) return static_cast<int>(out.size());
 
         inbox_.resize(kReadChunk);
-        const int n = handle_->Recv(reinterpret_cast<char*>(inbox_.data()), static_cast<int>(kReadChunk));
+        const int n =
+            handle_->Recv(reinterpret_cast<char*>(inbox_.data()), static_cast<int>(kReadChunk));
         inbox_.resize(n > 0 ? static_cast<size_t>(n) : 0);
         if (n > 0) {
             lastProgress_ = GetTickCount();
             continue;
         }
         if (n < 0) {
-            Disconnect(reader_.midFrame() ? "the peer closed in the middle of a frame" : "the peer closed");
+            Disconnect(reader_.midFrame() ? "the peer closed in the middle of a frame"
+                                          : "the peer closed");
             return -1;
         }
         // Nothing waiting. A frame that has begun may take its time, but not for ever.
@@ -183,7 +189,8 @@ bool QYNClient::FlushSends() {
     while (!writing_.empty()) {
         const std::vector<uint8_t>& front = writing_.front();
         const int left = static_cast<int>(front.size() - writtenOfFront_);
-        const int n = handle_->Send(reinterpret_cast<const char*>(front.data() + writtenOfFront_), left);
+        const int n =
+            handle_->Send(reinterpret_cast<const char*>(front.data() + writtenOfFront_), left);
         if (n < 0) {
             Disconnect("a send failed");
             return false;
@@ -196,7 +203,8 @@ bool QYNClient::FlushSends() {
             writtenOfFront_ = 0;
         }
     }
-    if (!writing_.empty() && static_cast<int>(GetTickCount() - lastSendProgress_) >= config_.stallTimeoutMs) {
+    if (!writing_.empty() &&
+        static_cast<int>(GetTickCount() - lastSendProgress_) >= config_.stallTimeoutMs) {
         Disconnect("the peer takes nothing");
         return false;
     }

@@ -41,7 +41,9 @@ uint32_t PUB_Rand() {
     return generator() & 0x7FFFFFFFu;
 }
 
-uint16_t PUB_Get16BitRandom() { return static_cast<uint16_t>(PUB_Rand()); }
+uint16_t PUB_Get16BitRandom() {
+    return static_cast<uint16_t>(PUB_Rand());
+}
 
 void PUB_PrintError(const char* file, const char* function, int line) {
     const int saved = errno;

@@ -61,7 +61,8 @@ uint32_t SWL_ResolveWithCanonicalName(const char* name, std::string& canonicalNa
         address = reinterpret_cast<const sockaddr_in*>(answers->ai_addr)->sin_addr.s_addr;
         // Bounded before anything reads it: a canonical name is at most 253
         // bytes, and only its first ten letters matter here.
-        if (answers->ai_canonname) canonicalName.assign(answers->ai_canonname, strnlen(answers->ai_canonname, 255));
+        if (answers->ai_canonname)
+            canonicalName.assign(answers->ai_canonname, strnlen(answers->ai_canonname, 255));
     }
     ::freeaddrinfo(answers);
     return address;
@@ -90,15 +91,20 @@ uint32_t SWL_Gethostbyname3(const char* name) {
     return SWL_ResolveWithCanonicalName(name, canonical);
 }
 
-int SWL_Gethostbyname3(const char* name, char* text) { return copyDotted(SWL_Gethostbyname3(name), text); }
+int SWL_Gethostbyname3(const char* name, char* text) {
+    return copyDotted(SWL_Gethostbyname3(name), text);
+}
 
 uint32_t GetFromAli(const std::string& host, const net::NetConfig& config, double timeoutSeconds) {
     // Only a host name's characters go into the file's address.
-    const bool plainName = !host.empty() && host.size() <= 127 &&
-                           host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.") ==
-                               std::string::npos;
+    const bool plainName =
+        !host.empty() && host.size() <= 127 &&
+        host.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.") ==
+            std::string::npos;
     if (!plainName || config.lookupLetters.size() != 26) return 0;
-    const std::string url = config.fileStoreBase + protocol::lookupFileName(host, config.lookupLetters) + ".dat";
+    const std::string url =
+        config.fileStoreBase + protocol::lookupFileName(host, config.lookupLetters) + ".dat";
     std::string body;
     // A dotted address is at most 15 bytes: a longer body is refused unread.
     constexpr size_t kMaxBody = 15;
@@ -107,7 +113,8 @@ uint32_t GetFromAli(const std::string& host, const net::NetConfig& config, doubl
     const std::string text = protocol::revealLookupBody(body, config.lookupOffset);
     uint32_t address = 0;
     // The whole body must be the address: no zero byte or anything behind it.
-    if (text.find('\0') != std::string::npos || SWL_inet_aton(text.c_str(), &address) != 0) return 0;
+    if (text.find('\0') != std::string::npos || SWL_inet_aton(text.c_str(), &address) != 0)
+        return 0;
     return address;
 }
 
@@ -151,8 +158,18 @@ std::vector<uint8_t> SWL_BuildDnsQuery(const std::string& name, uint16_t id) {
     std::string_view rest = name;
     if (!rest.empty() && rest.back() == '.') rest.remove_suffix(1);
     if (rest.empty() || rest.size() > 253) return {};
-    std::vector<uint8_t> q = {static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id), 0x01, 0x00, 0, 1,
-                              0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> q = {static_cast<uint8_t>(id >> 8),
+                              static_cast<uint8_t>(id),
+                              0x01,
+                              0x00,
+                              0,
+                              1,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0};
     for (;;) {
         const size_t dot = rest.find('.');
         const std::string_view label = rest.substr(0, dot);
@@ -186,7 +203,9 @@ bool skipName(const uint8_t* data, size_t length, size_t& pos) {
     return false;
 }
 
-uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+uint16_t read16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
 
 }  // namespace
 
@@ -249,7 +268,8 @@ std::vector<uint32_t> SWL_Gethostbyname(const char* name, const net::NetConfig& 
     std::vector<uint32_t> addresses;
     uint8_t reply[2048];
     for (int attempt = 0; attempt < 3 && addresses.empty(); ++attempt) {
-        if (::sendto(fd, query.data(), query.size(), 0, reinterpret_cast<sockaddr*>(&resolver), sizeof resolver) < 0) {
+        if (::sendto(fd, query.data(), query.size(), 0, reinterpret_cast<sockaddr*>(&resolver),
+                     sizeof resolver) < 0) {
             SWL_PrintError();
             break;
         }
@@ -260,9 +280,11 @@ std::vector<uint32_t> SWL_Gethostbyname(const char* name, const net::NetConfig& 
             if (left <= 0 || ::poll(&p, 1, left) <= 0) break;
             sockaddr_in from{};
             socklen_t fromLength = sizeof from;
-            const ssize_t n = ::recvfrom(fd, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+            const ssize_t n = ::recvfrom(fd, reply, sizeof reply, 0,
+                                         reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (n < 0) break;
-            if (from.sin_addr.s_addr != resolver.sin_addr.s_addr || from.sin_port != resolver.sin_port) {
+            if (from.sin_addr.s_addr != resolver.sin_addr.s_addr ||
+                from.sin_port != resolver.sin_port) {
                 engine::logError("dns: a reply from another address was ignored");
                 continue;
             }

@@ -71,7 +71,9 @@ int SWL_WaitReadable(int fd, int timeoutMs) {
     return waitFor(fd, POLLIN | POLLHUP, timeoutMs);
 }
 
-int SWL_WaitWritable(int fd, int timeoutMs) { return waitFor(fd, POLLOUT, timeoutMs); }
+int SWL_WaitWritable(int fd, int timeoutMs) {
+    return waitFor(fd, POLLOUT, timeoutMs);
+}
 
 int _SWL_TCP_Connect(int fd, const _Socket_Address& address, int timeoutMs) {
     const int r = ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address),
@@ -145,18 +147,25 @@ CSWL_TCP_Handle* SWL_TCP_Connect1(uint16_t port, const char* host, uint16_t, int
 }
 
 int SWL_TCP_Send(int fd, const char* buffer, int length) {
-    return static_cast<int>(::send(fd, buffer, static_cast<size_t>(length), MSG_NOSIGNAL | MSG_DONTWAIT));
+    return static_cast<int>(
+        ::send(fd, buffer, static_cast<size_t>(length), MSG_NOSIGNAL | MSG_DONTWAIT));
 }
 
 int SWL_TCP_Recv(int fd, char* buffer, int size) {
     return static_cast<int>(::recv(fd, buffer, static_cast<size_t>(size), MSG_DONTWAIT));
 }
 
-bool SWL_EWOULDBLOCK() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+bool SWL_EWOULDBLOCK() {
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+}
 
-int SWL_TCP_Shutdown(int fd, int how) { return ::shutdown(fd, how); }
+int SWL_TCP_Shutdown(int fd, int how) {
+    return ::shutdown(fd, how);
+}
 
-int SWL_Closesocket(int fd) { return ::close(fd); }
+int SWL_Closesocket(int fd) {
+    return ::close(fd);
+}
 
 int SWL_inet_aton(const char* text, uint32_t* address) {
     if (!text) return -1;

@@ -1,9 +1,9 @@
 #include "net/SocketThread.h"
 
 #include <poll.h>
-#include <cstdlib>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "bridge/PlatformBridge.h"
 #include "engine/Director.h"
@@ -73,19 +73,21 @@ int SocketThread::getGameSeverIP(int gameId) {
         QYNClient client(SWL_DottedText(gateway).c_str(), config.gatewayPort, config);
         protocol::ByteWriter body;
         protocol::encode(body, protocol::GatewayRequest{tavrin::common::getAppPkgName(), gameId});
-        const std::vector<uint8_t> request = protocol::makePayload(protocol::kCmdGateway, body.data());
+        const std::vector<uint8_t> request =
+            protocol::makePayload(protocol::kCmdGateway, body.data());
         if (!client.SendAndRecv(request.data(), static_cast<int>(request.size()), reply)) return 0;
     }
     protocol::ByteReader r(reply);
     protocol::message_head head;
     protocol::GatewayReply answer;
-    if (!protocol::decode(r, head) || head.command != protocol::kCmdGateway || !protocol::decode(r, answer)) {
+    if (!protocol::decode(r, head) || head.command != protocol::kCmdGateway ||
+        !protocol::decode(r, answer)) {
         engine::logError("gateway: a reply of the wrong shape was ignored");
         return 0;
     }
     char ip[16];
-    std::snprintf(ip, sizeof ip, "%u.%u.%u.%u", answer.address[0], answer.address[1], answer.address[2],
-                  answer.address[3]);
+    std::snprintf(ip, sizeof ip, "%u.%u.%u.%u", answer.address[0], answer.address[1],
+                  answer.address[2], answer.address[3]);
     return openWithIP(ip, answer.port) ? 1 : 0;
 }
 
@@ -99,6 +101,7 @@ bool SocketThread::openWithIP(const char* ip, int port) {
         ip_ = ip;
         port_ = port;
         old = std::exchange(client_, fresh);
+        loggedInCap_ = protocol::kMaxPayloadBeforeLogin;  // a new connection logs in anew
         if (!thread_.joinable()) {
             receiving_.store(true);
             thread_ = std::thread(&SocketThread::HandleThread, this);
@@ -122,7 +125,8 @@ bool SocketThread::openWithIP() {
 void SocketThread::sendDate(unsigned int cmd, const void* body, int len) {
     if (len < 0 || (len > 0 && !body)) return;
     const std::vector<uint8_t> payload = protocol::makePayload(
-        static_cast<uint16_t>(cmd), std::span<const uint8_t>(static_cast<const uint8_t*>(body), static_cast<size_t>(len)));
+        static_cast<uint16_t>(cmd),
+        std::span<const uint8_t>(static_cast<const uint8_t*>(body), static_cast<size_t>(len)));
     {
         std::lock_guard lock(lock_);
         if (!client_) return;
@@ -145,7 +149,8 @@ void SocketThread::socketDataDispatch(float) {
     protocol::ByteReader r(message.data);
     protocol::message_head head;
     if (!protocol::decode(r, head)) return;
-    dispatch_->onSocketMessage(&head, message.data.data() + protocol::kHeadBytes, static_cast<int>(message.data.size()));
+    dispatch_->onSocketMessage(&head, message.data.data() + protocol::kHeadBytes,
+                               static_cast<int>(message.data.size()));
 }
 
 bool SocketThread::isConnected() const {
@@ -174,9 +179,13 @@ int SocketThread::gameServerPort() const {
     return port_;
 }
 
-bool SocketThread::queueHasRoom() const { return queue_.size() < kMaxQueuedMessages && queuedBytes_ < kMaxQueuedBytes; }
+bool SocketThread::queueHasRoom() const {
+    return queue_.size() < kMaxQueuedMessages && queuedBytes_ < kMaxQueuedBytes;
+}
 
-void SocketThread::HandleThread(SocketThread* self) { self->ThreadRun(); }
+void SocketThread::HandleThread(SocketThread* self) {
+    self->ThreadRun();
+}
 
 void SocketThread::ThreadRun() {
     std::shared_ptr<QYNClient> client;
@@ -190,14 +199,14 @@ void SocketThread::ThreadRun() {
             cap = loggedInCap_;
         }
         const bool live = client && client->Connected();
-        if (live) {
-            client->SetPayloadCap(cap);
-            client->FlushSends();
-        }
+        if (live) client->SetPayloadCap(cap);
+        // Also for a client that just lost its connection: this closes its socket.
+        if (client) client->FlushSends();
         pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {-1, 0, 0}};
         if (live && client->Connected()) {
             fds[1].fd = client->Descriptor();
-            fds[1].events = static_cast<short>((room ? POLLIN : 0) | (client->HasPendingSends() ? POLLOUT : 0));
+            fds[1].events =
+                static_cast<short>((room ? POLLIN : 0) | (client->HasPendingSends() ? POLLOUT : 0));
         }
         ::poll(fds, 2, kIdleWaitMs);
         if (fds[0].revents & POLLIN) {

@@ -126,7 +126,9 @@ inline bool closedByPeer(int fd, int timeoutMs = 1000) {
     return ::recv(fd, &b, 1, 0) <= 0;
 }
 
-inline void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+inline void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // Test settings: quick time-outs, everything else the defaults.
 inline net::NetConfig quickConfig() {

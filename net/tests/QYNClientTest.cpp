@@ -68,8 +68,9 @@ TEST(QYNClient, ALengthAboveTheCapDropsTheConnection) {
         size_t cap;
         uint32_t length;
     };
-    for (const Case c : {Case{protocol::kMaxPayloadBeforeLogin, (64u << 10) + 1},
-                         Case{protocol::kMaxPayload, (1u << 20) + 1}, Case{protocol::kMaxPayload, 0xFFFFFFFFu}}) {
+    for (const Case c :
+         {Case{protocol::kMaxPayloadBeforeLogin, (64u << 10) + 1},
+          Case{protocol::kMaxPayload, (1u << 20) + 1}, Case{protocol::kMaxPayload, 0xFFFFFFFFu}}) {
         Listener listener;
         bool dropped = false;
         PeerThread peer([&] {

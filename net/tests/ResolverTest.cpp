@@ -42,7 +42,9 @@ class FileStorePeer {
               ::close(fd);
           }) {}
     ~FileStorePeer() { stop_ = true; }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(listener_.port()) + "/"; }
+    std::string base() const {
+        return "http://127.0.0.1:" + std::to_string(listener_.port()) + "/";
+    }
     std::string path() {
         thread_.join();
         return path_;
@@ -55,7 +57,9 @@ class FileStorePeer {
     PeerThread thread_;
 };
 
-uint32_t address(const char* dotted) { return SWL_inet_addr(dotted); }
+uint32_t address(const char* dotted) {
+    return SWL_inet_addr(dotted);
+}
 
 net::NetConfig withFileStore(const FileStorePeer& peer) {
     net::NetConfig c = quickConfig();
@@ -89,7 +93,8 @@ TEST_F(GatewayLookup, TheResolverWinsWhenTheFileIsLateMissingOrMalformed) {
     };
     for (const Case& c : cases) {
         FileStorePeer peer(c.status, c.body, c.delayMs);
-        EXPECT_EQ(SWL_Gethostbyname4("localhost", withFileStore(peer)), address("127.0.0.1")) << c.what;
+        EXPECT_EQ(SWL_Gethostbyname4("localhost", withFileStore(peer)), address("127.0.0.1"))
+            << c.what;
     }
 }
 
@@ -111,14 +116,16 @@ TEST(CanonicalName, OnlyAMarkedCanonicalNameChangesTheAddress) {
     EXPECT_EQ(b[2], table[3 * 256 + 30]);
     EXPECT_EQ(b[3], table[4 * 256 + 40]);
     EXPECT_EQ(SWL_RevealAddress(plain, "GW01AABCDE", table), revealed);
-    for (const char* unmarked : {"gw01abbcde.example", "gw01aa", "gw01aab1de.example", "", "gw01aab.de"})
+    for (const char* unmarked :
+         {"gw01abbcde.example", "gw01aa", "gw01aab1de.example", "", "gw01aab.de"})
         EXPECT_EQ(SWL_RevealAddress(plain, unmarked, table), plain) << unmarked;
 }
 
 // A resolver on loopback that answers each query through `answer`.
 class DnsPeer {
   public:
-    using Answer = std::function<std::vector<std::vector<uint8_t>>(const std::vector<uint8_t>& query)>;
+    using Answer =
+        std::function<std::vector<std::vector<uint8_t>>(const std::vector<uint8_t>& query)>;
     explicit DnsPeer(Answer answer)
         : listener_(false, SOCK_DGRAM), thread_([this, answer] {
               for (int i = 0; i < 3; ++i) {
@@ -132,7 +139,8 @@ class DnsPeer {
                   if (n <= 0) return;
                   ++queries;
                   for (const auto& reply : answer({buffer, buffer + n}))
-                      ::sendto(listener_.fd(), reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
+                      ::sendto(listener_.fd(), reply.data(), reply.size(), 0,
+                               reinterpret_cast<sockaddr*>(&from), len);
               }
           }) {}
     net::NetConfig config() const {
@@ -149,8 +157,8 @@ class DnsPeer {
 
 // The reply to `query`: its question, then a CNAME and the given A records,
 // every answer name a pointer to the question's name.
-std::vector<uint8_t> reply(const std::vector<uint8_t>& query, std::vector<std::vector<uint8_t>> addresses,
-                           uint8_t rcode = 0) {
+std::vector<uint8_t> reply(const std::vector<uint8_t>& query,
+                           std::vector<std::vector<uint8_t>> addresses, uint8_t rcode = 0) {
     std::vector<uint8_t> r(query);
     r[2] = 0x81;
     r[3] = static_cast<uint8_t>(0x80 | rcode);
@@ -182,7 +190,10 @@ TEST(OwnDnsQuery, ARefusalOrABrokenReplyGivesNothingAfterThreeAttempts) {
         std::function<std::vector<uint8_t>(const std::vector<uint8_t>&)> make;
     };
     const std::vector<Case> cases = {
-        {"refused", [](const auto& q) { return reply(q, {{10, 0, 0, 5}}, 5); }},
+        {"refused",
+         [](const auto& q) {
+             return reply(q, {{10, 0, 0, 5}}, 5);
+         }},
         {"cut inside an answer",
          [](const auto& q) {
              auto r = reply(q, {{10, 0, 0, 5}});
@@ -195,7 +206,8 @@ TEST(OwnDnsQuery, ARefusalOrABrokenReplyGivesNothingAfterThreeAttempts) {
     for (const Case& c : cases) {
         DnsPeer peer([&](const std::vector<uint8_t>& q) {
             std::vector<uint8_t> r = c.make(q);
-            return r.empty() ? std::vector<std::vector<uint8_t>>{} : std::vector<std::vector<uint8_t>>{r};
+            return r.empty() ? std::vector<std::vector<uint8_t>>{}
+                             : std::vector<std::vector<uint8_t>>{r};
         });
         EXPECT_TRUE(SWL_Gethostbyname("gw.example", peer.config()).empty()) << c.what;
         EXPECT_EQ(peer.queries, 3) << c.what;
@@ -204,13 +216,15 @@ TEST(OwnDnsQuery, ARefusalOrABrokenReplyGivesNothingAfterThreeAttempts) {
 
 TEST(OwnDnsQuery, NamesAreEncodedAsLabelsAndBadNamesAreRefused) {
     const std::vector<uint8_t> q = SWL_BuildDnsQuery("gw.example.", 0x1234);
-    const std::vector<uint8_t> expected = {0x12, 0x34, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 2, 'g', 'w', 7, 'e', 'x',
-                                           'a',  'm',  'p', 'l', 'e', 0, 0, 1, 0, 1};
+    const std::vector<uint8_t> expected = {0x12, 0x34, 1,   0,   0,   1, 0,   0,   0,   0,
+                                           0,    0,    2,   'g', 'w', 7, 'e', 'x', 'a', 'm',
+                                           'p',  'l',  'e', 0,   0,   1, 0,   1};
     EXPECT_EQ(q, expected);
     for (const std::string& bad :
          std::vector<std::string>{"gw..example", ".gw", "", std::string(64, 'a') + ".example"})
         EXPECT_TRUE(SWL_BuildDnsQuery(bad, 1).empty()) << bad;
-    EXPECT_EQ(SWL_Gethostbyname("10.1.2.3", net::NetConfig()), std::vector<uint32_t>{address("10.1.2.3")});
+    EXPECT_EQ(SWL_Gethostbyname("10.1.2.3", net::NetConfig()),
+              std::vector<uint32_t>{address("10.1.2.3")});
 }
 
 }  // namespace

@@ -22,13 +22,25 @@ class ServerProcess {
     explicit ServerProcess(std::vector<std::string> extra = {}, std::string bind = "127.0.0.1")
         : bind_(std::move(bind)) {
         namespace fs = std::filesystem;
-        dir_ = fs::temp_directory_path() / ("fivara-e2e-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(counter()++));
+        dir_ = fs::temp_directory_path() /
+               ("fivara-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        std::vector<std::string> args = {FIVARA_SERVER_BINARY, "--data-dir", dir_.string(), "--log", log(),
-                                         "--bind", bind_, "--gateway-port", "0", "--game-port", "0",
-                                         "--ranking-port", "0", "--http-port", "0"};
+        std::vector<std::string> args = {FIVARA_SERVER_BINARY,
+                                         "--data-dir",
+                                         dir_.string(),
+                                         "--log",
+                                         log(),
+                                         "--bind",
+                                         bind_,
+                                         "--gateway-port",
+                                         "0",
+                                         "--game-port",
+                                         "0",
+                                         "--ranking-port",
+                                         "0",
+                                         "--http-port",
+                                         "0"};
         args.insert(args.end(), extra.begin(), extra.end());
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -61,8 +73,8 @@ class ServerProcess {
     // The port a service ("gateway", "game", "ranking", "http") bound, once
     // the server says it is ready; 0 when it did not come up.
     uint16_t port(const std::string& service) const {
-        const std::regex line(service + " listening on " + std::regex_replace(bind_, std::regex("\\."), "\\.") +
-                              ":(\\d+)");
+        const std::regex line(service + " listening on " +
+                              std::regex_replace(bind_, std::regex("\\."), "\\.") + ":(\\d+)");
         for (int i = 0; i < 500; ++i) {
             const std::string text = logText();
             std::smatch m;

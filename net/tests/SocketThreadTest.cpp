@@ -109,7 +109,8 @@ TEST_F(SocketThreadTest, TheQueueStopsGrowingUntilTheMainThreadCatchesUpAndLoses
         const int fd = listener.accept();
         std::vector<uint8_t> bytes;
         for (int i = 0; i < kSent; ++i) {
-            const auto f = frameOf(message(0x4023, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)}));
+            const auto f =
+                frameOf(message(0x4023, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)}));
             bytes.insert(bytes.end(), f.begin(), f.end());
         }
         writeAll(fd, bytes);
@@ -128,6 +129,30 @@ TEST_F(SocketThreadTest, TheQueueStopsGrowingUntilTheMainThreadCatchesUpAndLoses
     for (int i = 0; i < kSent; ++i) EXPECT_EQ(r.bodies[i][0] | r.bodies[i][1] << 8, i);
 }
 
+TEST_F(SocketThreadTest, FramesAbove64KiBAreTakenOnlyAfterLogin) {
+    for (bool loggedIn : {false, true}) {
+        Listener listener;
+        PeerThread peer([&] {
+            const int fd = listener.accept();
+            pause(50);  // the login is in before the frame comes
+            writeAll(fd, frameOf(message(0x4023, std::vector<uint8_t>(100u << 10, 1))));
+            closedByPeer(fd);
+            ::close(fd);
+        });
+        SocketThread s;
+        Recorder r;
+        s.setDispatch(&r);
+        ASSERT_TRUE(s.openWithIP("127.0.0.1", listener.port()));
+        s.setLoggedIn(loggedIn);
+        for (int i = 0; i < 200 && r.bodies.empty() && s.isConnected(); ++i) {
+            s.socketDataDispatch(0);
+            pause(5);
+        }
+        EXPECT_EQ(r.bodies.size(), loggedIn ? 1u : 0u);
+        EXPECT_EQ(s.isConnected(), loggedIn);
+    }
+}
+
 TEST_F(SocketThreadTest, SendsToAPeerThatReadsNothingPileUpOnlyToABoundThenTheConnectionGoes) {
     Listener listener;
     std::atomic<bool> done{false};
@@ -139,7 +164,8 @@ TEST_F(SocketThreadTest, SendsToAPeerThatReadsNothingPileUpOnlyToABoundThenTheCo
     SocketThread s;
     ASSERT_TRUE(s.openWithIP("127.0.0.1", listener.port()));
     const std::vector<uint8_t> body(60u << 10, 0x42);
-    for (int i = 0; i < 400 && s.isConnected(); ++i) s.sendDate(0x4022, body.data(), static_cast<int>(body.size()));
+    for (int i = 0; i < 400 && s.isConnected(); ++i)
+        s.sendDate(0x4022, body.data(), static_cast<int>(body.size()));
     for (int i = 0; i < 200 && s.isConnected(); ++i) pause(10);
     EXPECT_FALSE(s.isConnected());
     s.sendDate(0x4022, body.data(), 4);  // still harmless

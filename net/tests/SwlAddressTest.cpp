@@ -10,9 +10,10 @@ TEST(SwlAddress, DottedTextsParseOnlyWhenWellFormed) {
         const char* text;
         bool ok;
     };
-    for (const Case c : {Case{"1.2.3.4", true}, Case{"1.2.3.4 ", true}, Case{"255.255.255.255", true},
-                         Case{"1.2.3", false}, Case{"1.2.3.4.5", false}, Case{"256.1.1.1", false},
-                         Case{"a.1.1.1", false}, Case{"1.2.3.4x", false}, Case{"", false}}) {
+    for (const Case c :
+         {Case{"1.2.3.4", true}, Case{"1.2.3.4 ", true}, Case{"255.255.255.255", true},
+          Case{"1.2.3", false}, Case{"1.2.3.4.5", false}, Case{"256.1.1.1", false},
+          Case{"a.1.1.1", false}, Case{"1.2.3.4x", false}, Case{"", false}}) {
         uint32_t address = 0;
         EXPECT_EQ(SWL_inet_aton(c.text, &address) == 0, c.ok) << c.text;
     }

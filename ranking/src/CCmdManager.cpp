@@ -45,4 +45,6 @@ int CCmdManager::CreateUser(const SUserCreateParam& param) {
     return DecodeCreateUser(reply);
 }
 
-int CCmdManager::DecodeCreateUser(std::span<const uint8_t> reply) { return protocol::decodeRegisterReply(reply); }
+int CCmdManager::DecodeCreateUser(std::span<const uint8_t> reply) {
+    return protocol::decodeRegisterReply(reply);
+}

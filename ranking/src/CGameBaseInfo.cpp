@@ -16,7 +16,9 @@ constexpr const char* kUserNameKey = "GameUserName";
 
 CGameBaseInfo::GameBaseInfo CGameBaseInfo::m_stGameBaseInfo;
 
-int CGameBaseInfo::GetGameId() { return gameNumber(); }
+int CGameBaseInfo::GetGameId() {
+    return gameNumber();
+}
 
 void CGameBaseInfo::Start(const std::string& host, uint16_t port, int number) {
     gameNumber() = number;

@@ -50,7 +50,8 @@ std::vector<uint8_t> header(uint16_t mark, int32_t command, int32_t bodyLength) 
 class Ranking : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("fivara-ranking-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("fivara-ranking-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
         engine::UserDefault::destroyInstance();
@@ -98,7 +99,8 @@ TEST_F(Ranking, RepliesOfTheWrongShapeStoreNothing) {
         return head;
     };
     const std::vector<Case> cases = {
-        {"body length 8", with(header(protocol::kRankingReplyMark, 1, 8), {1, 0, 0, 0, 2, 0, 0, 0})},
+        {"body length 8",
+         with(header(protocol::kRankingReplyMark, 1, 8), {1, 0, 0, 0, 2, 0, 0, 0})},
         {"shorter than it says", with(header(protocol::kRankingReplyMark, 1, 4), {1, 0})},
         {"header only", header(protocol::kRankingReplyMark, 1, 4)},
         {"other mark", with(header(0x1002, 1, 4), {1, 0, 0, 0})},

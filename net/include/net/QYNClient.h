@@ -22,7 +22,8 @@
 class QYNClient {
   public:
     // Copies the host and connects at once (config.connectTimeoutMs).
-    QYNClient(const char* host, unsigned short port, const net::NetConfig& config = net::netConfig());
+    QYNClient(const char* host, unsigned short port,
+              const net::NetConfig& config = net::netConfig());
     ~QYNClient() = default;
     QYNClient(const QYNClient&) = delete;
     QYNClient& operator=(const QYNClient&) = delete;

@@ -36,7 +36,8 @@ bool GetAvalidIpAddr(const char* host, uint16_t port, _Socket_Address& out);
 
 // Resolves, creates a socket and connects within timeoutMs; null on any
 // failure, with the socket closed. localPort is not used.
-CSWL_TCP_Handle* SWL_TCP_Connect1(uint16_t port, const char* host, uint16_t localPort, int timeoutMs);
+CSWL_TCP_Handle* SWL_TCP_Connect1(uint16_t port, const char* host, uint16_t localPort,
+                                  int timeoutMs);
 
 int SWL_TCP_Send(int fd, const char* buffer, int length);
 // One receive that does not wait.
