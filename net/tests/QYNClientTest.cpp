@@ -158,3 +158,25 @@ TEST(QYNClient, ARefusedConnectFailsWithinItsTimeOutAndLeavesNoDescriptor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TcpHandle, RecvAllWithoutWaitingThenAfterThePeerClosedAndNoSendsOnceFailed) {
+    Listener listener;
+    PeerThread peer([&] {
+        const int fd = listener.accept();
+        pause(50);
+        ::close(fd);
+    });
+    TcpHandlePtr handle(SWL_TCP_Connect1(listener.port(), "127.0.0.1", 0, 2000));
+    ASSERT_TRUE(handle);
+    char buffer[8];
+    EXPECT_EQ(handle->RecvAll(buffer, 8, 0), 0);     // nothing waiting: at once
+    EXPECT_EQ(handle->RecvAll(buffer, 8, 2000), -1);  // the peer closed
+    EXPECT_FALSE(handle->Failed()) << "RecvAll leaves the error flag alone";
+    EXPECT_EQ(handle->Recv(buffer, 8), -1);
+    EXPECT_TRUE(handle->Failed());
+    EXPECT_EQ(handle->SendAll(buffer, 8, 1000), -1);
+}
+
+}  // namespace

@@ -27,7 +27,7 @@ struct RankingPeer {
     std::vector<uint8_t> request;
     bool connected = false;
     PeerThread thread{[this] {
-        const int fd = listener.accept(1500);
+        const int fd = listener.accept(500);
         if (fd < 0) return;
         connected = true;
         request = readFrame(fd);
