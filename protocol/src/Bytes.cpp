@@ -67,9 +67,17 @@ bool ByteReader::i64(int64_t& v) {
 
 bool ByteReader::text(std::string& v, size_t width) {
     if (!need(width)) return false;
+    // The field's last byte is its terminator, whatever the sender put there,
+    // so a text never comes out longer than the writer would have made it.
+    size_t limit = width == 0 ? 0 : width - 1;
     size_t len = 0;
-    while (len < width && in_[pos_ + len] != 0) ++len;
-    v.assign(reinterpret_cast<const char*>(in_.data() + pos_), len);
+    while (len < limit && in_[pos_ + len] != 0) ++len;
+    std::string_view got(reinterpret_cast<const char*>(in_.data() + pos_), len);
+    if (len == limit && width > 0 && in_[pos_ + len] != 0) {
+        // Cut by the field: do not end in the middle of a UTF-8 sequence.
+        got = clipUtf8(std::string_view(got.data(), len + 1), limit);
+    }
+    v.assign(got);
     pos_ += width;
     return true;
 }

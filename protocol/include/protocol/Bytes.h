@@ -43,8 +43,10 @@ class ByteReader {
     bool u32(uint32_t& v);
     bool i32(int32_t& v);
     bool i64(int64_t& v);
-    // Reads a text field of `width` bytes; the text ends at the first zero or
-    // at the field's end, and invalid UTF-8 is kept as bytes (shown as is).
+    // Reads a text field of `width` bytes; the text ends at the first zero and
+    // holds at most width - 1 bytes (a field without its terminator is cut
+    // there, never in the middle of a UTF-8 sequence). Other invalid UTF-8 is
+    // kept as bytes (shown as is).
     bool text(std::string& v, size_t width);
     bool skip(size_t n);
 

@@ -17,11 +17,9 @@
 #include <string>
 
 #include "protocol/Bytes.h"
+#include "protocol/Commands.h"
 
 namespace protocol {
-
-inline constexpr uint16_t kCmdGateway = 0x1010;
-inline constexpr uint16_t kCmdHeartbeat = 0xC005;
 
 struct GatewayRequest {
     std::string packageName;
