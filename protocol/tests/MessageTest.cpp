@@ -67,6 +67,10 @@ TEST(RoutingTest, TableSendsCarryThePrefixBetweenHeadAndBody) {
                       4,   3, 2,    1,     // user id
                       0,   0, 0,    0,    7, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0};
     EXPECT_EQ(makeTableMessage(kCmdMove, route, move), expected);
+    // Built straight into its frame, the message is the same as framed afterwards.
+    EXPECT_EQ(makeTableFrame(kCmdMove, route, move, 0x5A3C96E1u),
+              encodeFrame(expected, 0x5A3C96E1u));
+    EXPECT_EQ(makeFrame(kCmdMoveMade, move, 7u), encodeFrame(makeMessage(kCmdMoveMade, move), 7u));
     EXPECT_EQ(makeMessage(kCmdMoveMade, move),
               concat({Bytes{1, 1, 0x23, 0x40}, Bytes(expected.begin() + 16, expected.end())}));
 

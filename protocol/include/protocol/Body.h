@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "protocol/Bytes.h"
+#include "protocol/Frame.h"
 #include "protocol/MessageHead.h"
 
 namespace protocol {
@@ -46,7 +47,7 @@ inline constexpr bool validPhrase(int32_t p) {
 // One body on its own.
 template <class T>
 std::vector<uint8_t> encodeBody(const T& m) {
-    ByteWriter w;
+    ByteWriter w(T::kBytes);
     encode(w, m);
     return w.take();
 }
@@ -57,24 +58,48 @@ bool decodeBody(std::span<const uint8_t> body, T& m) {
     return decode(r, m);
 }
 
+namespace detail {
+template <class T>
+std::vector<uint8_t> writeMessage(size_t lead, uint16_t command, const RoutingPrefix* route,
+                                  const T& m) {
+    ByteWriter w(lead + kHeadBytes + (route ? kRoutingPrefixBytes : 0) + T::kBytes);
+    w.zeros(lead);
+    encode(w, message_head{1, 1, command});
+    if (route) encode(w, *route);
+    encode(w, m);
+    return w.take();
+}
+}  // namespace detail
+
 // A whole payload: message head, then the body.
 template <class T>
 std::vector<uint8_t> makeMessage(uint16_t command, const T& m) {
-    ByteWriter w;
-    encode(w, message_head{1, 1, command});
-    encode(w, m);
-    return w.take();
+    return detail::writeMessage(0, command, nullptr, m);
 }
 
 // A whole payload of a table message the client sends: head, routing
 // prefix, body.
 template <class T>
 std::vector<uint8_t> makeTableMessage(uint16_t command, const RoutingPrefix& route, const T& m) {
-    ByteWriter w;
-    encode(w, message_head{1, 1, command});
-    encode(w, route);
-    encode(w, m);
-    return w.take();
+    return detail::writeMessage(0, command, &route, m);
+}
+
+// A whole frame (length, scrambled payload) of one message, built in a
+// single allocation.
+template <class T>
+std::vector<uint8_t> makeFrame(uint16_t command, const T& m, uint32_t word) {
+    std::vector<uint8_t> frame = detail::writeMessage(kLengthBytes, command, nullptr, m);
+    sealFrame(frame, word);
+    return frame;
+}
+
+// The same for a table message the client sends, with its routing prefix.
+template <class T>
+std::vector<uint8_t> makeTableFrame(uint16_t command, const RoutingPrefix& route, const T& m,
+                                    uint32_t word) {
+    std::vector<uint8_t> frame = detail::writeMessage(kLengthBytes, command, &route, m);
+    sealFrame(frame, word);
+    return frame;
 }
 
 // Records in a list message: the count is what the body holds whole, so a
