@@ -64,10 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     listRoundTrip<player_info>(in);
 
     // The same bytes as a payload: head, then whatever the command carries.
-    ByteReader r(in);
     message_head head;
-    if (!decode(r, head)) return 0;
-    Bytes afterHead = in.subspan(kHeadBytes);
+    Bytes afterHead;
+    if (!splitPayload(in, head, afterHead)) return 0;
     wellFormed(head.command, Sender::Client, afterHead);
     wellFormed(head.command, Sender::Server, afterHead);
     return 0;

@@ -18,8 +18,9 @@ bool body(Bytes b) {
 
 template <class T>
 bool routed(Bytes b) {
-    if (b.size() < kRoutingPrefixBytes) return false;
-    return body<T>(b.subspan(kRoutingPrefixBytes));
+    RoutingPrefix route;
+    Bytes rest;
+    return splitRouted(b, route, rest) && body<T>(rest);
 }
 
 template <class T>

@@ -67,6 +67,20 @@ TEST(RoutingTest, TableSendsCarryThePrefixBetweenHeadAndBody) {
                       4,   3, 2,    1,     // user id
                       0,   0, 0,    0,    7, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0};
     EXPECT_EQ(makeTableMessage(kCmdMove, route, move), expected);
+    // And read back apart on the server's side.
+    message_head head;
+    RoutingPrefix back;
+    std::span<const uint8_t> afterHead, body;
+    ASSERT_TRUE(splitPayload(expected, head, afterHead));
+    EXPECT_EQ(head, (message_head{1, 1, kCmdMove}));
+    ASSERT_TRUE(splitRouted(afterHead, back, body));
+    EXPECT_EQ(back, route);
+    MoveChessPieceStruct got;
+    EXPECT_TRUE(decodeBody(body, got));
+    EXPECT_EQ(got, move);
+    EXPECT_FALSE(splitPayload(std::span(expected).first(3), head, afterHead));
+    EXPECT_FALSE(splitRouted(afterHead.first(11), back, body));
+
     // Built straight into its frame, the message is the same as framed afterwards.
     EXPECT_EQ(makeTableFrame(kCmdMove, route, move, 0x5A3C96E1u),
               encodeFrame(expected, 0x5A3C96E1u));
