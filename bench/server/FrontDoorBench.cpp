@@ -37,7 +37,7 @@ using namespace std::chrono_literals;
 using asio::ip::tcp;
 
 constexpr int kClients = 1000;
-constexpr int kClientThreads = 4;
+constexpr int kClientThreads = 6;
 constexpr auto kWindow = 2s;
 
 unsigned cores() {
@@ -49,6 +49,15 @@ void pinTo(unsigned core) {
     CPU_ZERO(&set);
     CPU_SET(core % cores(), &set);
     pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+// CPU time a thread has used so far, in seconds.
+double cpuSeconds(std::thread& t) {
+    clockid_t clock;
+    timespec ts{};
+    if (pthread_getcpuclockid(t.native_handle(), &clock) != 0 || clock_gettime(clock, &ts) != 0)
+        return 0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 void raiseDescriptorLimit() {
@@ -78,6 +87,7 @@ class EchoServer {
         thread_.join();
     }
     uint16_t port() const { return acceptor_.local_endpoint().port(); }
+    std::thread& thread() { return thread_; }
 
   private:
     struct Session : std::enable_shared_from_this<Session> {
@@ -133,6 +143,7 @@ class FrontDoorServer {
         thread_.join();
     }
     uint16_t port() const { return server_.gamePort(); }
+    std::thread& thread() { return thread_; }
 
   private:
     static server::ServerConfig config(const std::string& dataDir) {
@@ -163,8 +174,13 @@ class Swarm {
         }
     }
 
-    // Round trips per second over the window.
-    double run() {
+    struct Result {
+        double roundTripsPerSecond = 0;
+        double serverBusy = 0;  // the server thread's share of its core
+    };
+
+    // Round trips per second over the window, and how busy the server was.
+    Result run(std::thread& serverThread) {
         running_ = true;
         count_ = 0;
         for (auto& c : clients_) roundTrip(*c);
@@ -176,15 +192,17 @@ class Swarm {
             });
         std::this_thread::sleep_for(500ms);  // warm up
         uint64_t start = count_.load();
+        double cpu0 = cpuSeconds(serverThread);
         auto t0 = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(kWindow);
         uint64_t done = count_.load() - start;
+        double cpu = cpuSeconds(serverThread) - cpu0;
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         running_ = false;
         for (auto& th : threads) th.join();
         loop_.restart();
-        return static_cast<double>(done) / seconds;
+        return {static_cast<double>(done) / seconds, cpu / seconds};
     }
 
   private:
@@ -231,22 +249,24 @@ double median(std::vector<double> v) {
 // its median reported.
 void BM_FrontDoorBesideEchoServer(benchmark::State& state) {
     std::string dir = tempDir();
-    std::vector<double> echoRates, frontRates, ratios;
+    std::vector<double> echoRates, frontRates, ratios, echoBusy, frontBusy;
     for (auto _ : state) {
-        double echoRate = 0, frontRate = 0;
+        Swarm::Result echoRun, frontRun;
         {
             EchoServer echo;
             Swarm swarm(echo.port());
-            echoRate = swarm.run();
+            echoRun = swarm.run(echo.thread());
         }
         {
             FrontDoorServer server(dir);
             Swarm swarm(server.port());
-            frontRate = swarm.run();
+            frontRun = swarm.run(server.thread());
         }
-        echoRates.push_back(echoRate);
-        frontRates.push_back(frontRate);
-        ratios.push_back(frontRate / echoRate);
+        echoRates.push_back(echoRun.roundTripsPerSecond);
+        frontRates.push_back(frontRun.roundTripsPerSecond);
+        ratios.push_back(frontRun.roundTripsPerSecond / echoRun.roundTripsPerSecond);
+        echoBusy.push_back(echoRun.serverBusy);
+        frontBusy.push_back(frontRun.serverBusy);
     }
     gEcho = median(echoRates);
     gFrontDoor = median(frontRates);
@@ -254,6 +274,10 @@ void BM_FrontDoorBesideEchoServer(benchmark::State& state) {
     state.counters["echo_round_trips_per_s"] = gEcho;
     state.counters["front_door_round_trips_per_s"] = gFrontDoor;
     state.counters["ratio"] = gRatio;
+    // Near 1: the server's core was the limit, as it should be for a fair
+    // comparison; well below: the clients or the machine were.
+    state.counters["echo_core_busy"] = median(echoBusy);
+    state.counters["front_door_core_busy"] = median(frontBusy);
 }
 
 double gRssPerConnection = 0;

@@ -1,7 +1,7 @@
 #include "front/FrontDoor.h"
 
 #include "core/Log.h"
-#include "protocol/Gateway.h"
+#include "protocol/Commands.h"
 #include "protocol/MessageHead.h"
 
 namespace server {
@@ -23,8 +23,8 @@ void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {
         answer(c, protocol::kCmdHeartbeat);
         return;
     }
-    if (!c.loggedIn() && head.command == kCmdLogin) {
-        answer(c, kCmdLoginRefused);
+    if (!c.loggedIn() && head.command == protocol::kCmdLogin) {
+        answer(c, protocol::kCmdLoginRefused);
         return;
     }
     logLine("game #%llu refused command 0x%04X before login",

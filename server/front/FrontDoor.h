@@ -9,9 +9,6 @@
 
 namespace server {
 
-inline constexpr uint16_t kCmdLogin = 0xA008;
-inline constexpr uint16_t kCmdLoginRefused = 0xA005;
-
 class FrontDoor final : public ConnectionHandler {
   public:
     void onPayload(Connection& c, std::span<const uint8_t> payload) override;

@@ -4,9 +4,9 @@
 
 #include "TestPeer.h"
 #include "front/FrontDoor.h"
+#include "protocol/Commands.h"
 #include "protocol/Defaults.h"
 #include "protocol/Frame.h"
-#include "protocol/Gateway.h"
 #include "protocol/MessageHead.h"
 
 namespace server::test {
@@ -119,10 +119,10 @@ TEST_F(FrontDoorTest, LoginWithoutAccountsIsAnsweredRefusedAndTheConnectionStays
     RunningServer s(config);
     ASSERT_TRUE(s.started()) << s.error();
     TestPeer peer(s->gamePort());
-    ASSERT_TRUE(peer.sendPayload(headed(kCmdLogin, std::vector<uint8_t>(280, 0))));
+    ASSERT_TRUE(peer.sendPayload(headed(protocol::kCmdLogin, std::vector<uint8_t>(280, 0))));
     auto reply = peer.readPayload();
     ASSERT_TRUE(reply);
-    EXPECT_EQ(commandOf(*reply), kCmdLoginRefused);
+    EXPECT_EQ(commandOf(*reply), protocol::kCmdLoginRefused);
     ASSERT_TRUE(peer.sendPayload(headed(kHeartbeat)));
     reply = peer.readPayload();
     ASSERT_TRUE(reply);

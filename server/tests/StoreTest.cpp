@@ -86,3 +86,51 @@ TEST(StoreTest, ServerDoesNotStartOnAnUnusableStore) {
 
 }  // namespace
 }  // namespace server::test
+
+#include "store/StoreThread.h"
+
+namespace server::test {
+namespace {
+
+// Counts calls and remembers the thread each one ran on.
+class RecordingStore final : public Store {
+  public:
+    int32_t registerDevice(int32_t, std::string_view) override {
+        thread = std::this_thread::get_id();
+        return ++calls;
+    }
+    std::thread::id thread;
+    int32_t calls = 0;
+};
+
+TEST(StoreThreadTest, WorkRunsOffTheLoopInOrderAndResultsComeBackOnIt) {
+    asio::io_context loop;
+    auto keep = asio::make_work_guard(loop);
+    auto owned = std::make_unique<RecordingStore>();
+    RecordingStore& store = *owned;
+    std::vector<int32_t> results;
+    std::thread::id loopThread;
+    std::thread runner([&] {
+        loopThread = std::this_thread::get_id();
+        loop.run();
+    });
+    {
+        StoreThread worker(std::move(owned), loop);
+        for (int i = 0; i < 5; ++i)
+            worker.call<int32_t>([](Store& s) { return s.registerDevice(0, "d"); },
+                                 [&](int32_t r) {
+                                     EXPECT_EQ(std::this_thread::get_id(), loopThread);
+                                     results.push_back(r);
+                                     if (results.size() == 5) keep.reset();
+                                 });
+        worker.stop();  // every job already given still runs
+        EXPECT_EQ(store.calls, 5);
+        EXPECT_NE(store.thread, std::this_thread::get_id());
+        runner.join();
+        EXPECT_NE(store.thread, loopThread);
+    }
+    EXPECT_EQ(results, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+}
+
+}  // namespace
+}  // namespace server::test
