@@ -22,14 +22,16 @@
 
 namespace looptest {
 
-inline int openDescriptors() {
+inline int entriesIn(const char* folder) {
     int n = 0;
-    if (DIR* d = ::opendir("/proc/self/fd")) {
+    if (DIR* d = ::opendir(folder)) {
         while (::readdir(d)) ++n;
         ::closedir(d);
     }
     return n;
 }
+inline int openDescriptors() { return entriesIn("/proc/self/fd"); }
+inline int runningThreads() { return entriesIn("/proc/self/task"); }
 
 inline uint16_t boundPort(int fd) {
     sockaddr_in a{};

@@ -183,8 +183,10 @@ TEST_F(SocketThreadTest, NoClientNoHandlerAndAFailedOpenAreHarmless) {
     const int descriptors = openDescriptors();
     EXPECT_FALSE(s.openWithIP("127.0.0.1", refusing.port()));
     EXPECT_FALSE(s.isConnected());
+    const int threads = runningThreads();
     EXPECT_FALSE(s.openWithIP());  // the stored address again
     EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(runningThreads(), threads) << "no second connection thread";
 
     // Messages without a handler reach nobody and are freed one per frame.
     Listener listener;
