@@ -146,11 +146,17 @@ void QynCommonParamGet() { loadOnlineParams(); }
 
 }  // namespace ns_common
 
-int CQynHttpClient::GetHttpResult(const std::string& url, std::string& body) {
+int CQynHttpClient::GetHttpResult(const std::string& url, std::string& body, std::size_t maxBodyBytes,
+                                  double timeoutSeconds) {
     engine::HttpRequest request;
     request.url = url;
-    request.timeoutSeconds = 10;
+    request.timeoutSeconds = timeoutSeconds;
+    request.maxBodyBytes = maxBodyBytes;
     const engine::HttpResponse response = engine::HttpClient::getInstance()->sendAndWait(request);
+    if (response.failure == engine::HttpFailure::TooLarge) {
+        body.clear();
+        return 0;
+    }
     body = response.body;
     return static_cast<int>(response.statusCode);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ protected:
     // Tests may set these before calling launch().
     std::string intent;
     std::string locale = "zh_CN";
+    // fivara.conf as launch() writes it: by default the game reaches for no
+    // server, so screen tests never depend on one running on this machine.
+    std::string conf = "ranking_host = none\n";
 
     void SetUp() override {
         namespace fs = std::filesystem;
@@ -65,6 +69,7 @@ protected:
         audio = backend.get();
         engine::AudioEngine::setBackend(std::move(backend));
         bridge::configureDesktop({intent, locale});
+        std::ofstream(dir / "fivara.conf") << conf;
         engine::ApplicationOptions options;
         options.headless = true;
         app = std::make_unique<engine::Application>(delegate, options);

@@ -1,20 +1,52 @@
 #include "ranking/CGameBaseInfo.h"
 
-#include "engine/Log.h"
+#include "bridge/PlatformBridge.h"
+#include "engine/UserDefault.h"
+#include "protocol/Bytes.h"
+#include "ranking/CNetOper.h"
 
-CGameBaseInfo* CGameBaseInfo::getInstance() {
-    static CGameBaseInfo info;
-    return &info;
+namespace {
+int& gameNumber() {
+    static int number = 0;
+    return number;
+}
+constexpr const char* kFlagKey = "GameFlag";
+constexpr const char* kUserNameKey = "GameUserName";
+}  // namespace
+
+CGameBaseInfo::GameBaseInfo CGameBaseInfo::m_stGameBaseInfo;
+
+int CGameBaseInfo::GetGameId() {
+    return gameNumber();
 }
 
-void CGameBaseInfo::Start(const std::string& host, uint16_t port, int gameNumber) {
-    CGameBaseInfo* info = getInstance();
-    if (info->started_) return;
-    info->host_ = host;
-    info->port_ = port;
-    info->gameNumber_ = gameNumber;
-    info->started_ = true;
-    // The registration exchange itself comes with the online client.
-    engine::logInfo("ranking: client for " + host + ":" + std::to_string(port) + ", game " +
-                    std::to_string(gameNumber));
+void CGameBaseInfo::Start(const std::string& host, uint16_t port, int number) {
+    gameNumber() = number;
+    CNetOper::GetInstance()->Start(host.c_str(), port);
+    auto* store = engine::UserDefault::getInstance();
+    const int flag = store->getIntegerForKey(kFlagKey, 0);
+    if (flag == 0) {
+        SendCmdForGameFlag();
+        return;
+    }
+    m_stGameBaseInfo.gameFlag = flag;
+    m_stGameBaseInfo.userName =
+        std::string(protocol::clipUtf8(store->getStringForKey(kUserNameKey, "----"), 63));
+}
+
+void CGameBaseInfo::SendCmdForGameFlag(std::function<void(int)> caller) {
+    _net_oper_cmd cmd;
+    cmd.type = NetOperCmdType::GetGameId;
+    cmd.gameNumber = gameNumber();
+    cmd.deviceId = tavrin::common::getDevId();
+    cmd.store = &CGameBaseInfo::SaveGameFlag;
+    cmd.caller = std::move(caller);
+    CNetOper::GetInstance()->PushCmd(cmd);
+}
+
+void CGameBaseInfo::SaveGameFlag(int flag) {
+    m_stGameBaseInfo.gameFlag = flag;
+    auto* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey(kFlagKey, flag);
+    store->flush();
 }

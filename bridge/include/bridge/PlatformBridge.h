@@ -16,6 +16,7 @@
 //
 // Main thread only, except where an operation says otherwise.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -130,6 +131,8 @@ void QynCommonParamGet();
 class CQynHttpClient {
 public:
     // Blocking HTTP GET for code on a worker thread (thread-safe). Returns the
-    // status code (0 when no answer came) and fills body.
-    static int GetHttpResult(const std::string& url, std::string& body);
+    // status code (0 when no answer came, or the body was above maxBodyBytes)
+    // and fills body.
+    static int GetHttpResult(const std::string& url, std::string& body,
+                             std::size_t maxBodyBytes = 64u << 20, double timeoutSeconds = 10);
 };

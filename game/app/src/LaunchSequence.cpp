@@ -11,6 +11,8 @@
 #include "match/PlayGobangScene.h"
 #include "match/SaveFailureNotice.h"
 #include "match/SaveFileManager.h"
+#include "net/NetConfig.h"
+#include "protocol/Defaults.h"
 #include "ranking/CGameBaseInfo.h"
 #include "text/LanguageCode.h"
 #include "text/TextTables.h"
@@ -56,10 +58,9 @@ std::vector<std::string> searchPathsFor(const std::string& lang) {
 }
 
 RankingEndpoint rankingEndpoint() {
-    // Endpoints are settings: the online parameters may name another server.
-    std::string host = tavrin::common::getOnlineConfigParams("ranking_host");
-    if (host.empty()) host = engine::UserDefault::getInstance()->getStringForKey("ranking_host", "127.0.0.1");
-    return {host, 6600, 22};
+    // Endpoints are settings of fivara.conf ("ranking_host", "ranking_port").
+    const net::NetConfig config = net::netConfig();
+    return {config.rankingHost, config.rankingPort, protocol::kRankingGameNumber};
 }
 
 std::vector<LaunchHook> launchHooks() {
@@ -80,6 +81,9 @@ std::vector<LaunchHook> launchHooks() {
          }},
         {"ranking",
          [] {
+             // The network settings are taken from fivara.conf (read by initApp)
+             // before the first hook that goes online.
+             net::setNetConfig(net::configFromOnlineParams());
              const RankingEndpoint e = rankingEndpoint();
              CGameBaseInfo::Start(e.host, e.port, e.gameNumber);
          }},

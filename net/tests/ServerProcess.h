@@ -1,0 +1,98 @@
+#pragma once
+// A real fivara-server for end-to-end tests: started on free loopback ports
+// in a scratch data directory, and killed when the object goes, whatever the
+// test did.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace looptest {
+
+class ServerProcess {
+  public:
+    explicit ServerProcess(std::vector<std::string> extra = {}, std::string bind = "127.0.0.1")
+        : bind_(std::move(bind)) {
+        namespace fs = std::filesystem;
+        dir_ = fs::temp_directory_path() /
+               ("fivara-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::vector<std::string> args = {FIVARA_SERVER_BINARY,
+                                         "--data-dir",
+                                         dir_.string(),
+                                         "--log",
+                                         log(),
+                                         "--bind",
+                                         bind_,
+                                         "--gateway-port",
+                                         "0",
+                                         "--game-port",
+                                         "0",
+                                         "--ranking-port",
+                                         "0",
+                                         "--http-port",
+                                         "0"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    std::string log() const { return (dir_ / "server.log").string(); }
+    std::string logText() const {
+        std::ifstream in(log());
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    // The port a service ("gateway", "game", "ranking", "http") bound, once
+    // the server says it is ready; 0 when it did not come up.
+    uint16_t port(const std::string& service) const {
+        const std::regex line(service + " listening on " +
+                              std::regex_replace(bind_, std::regex("\\."), "\\.") + ":(\\d+)");
+        for (int i = 0; i < 500; ++i) {
+            const std::string text = logText();
+            std::smatch m;
+            if (text.find("ready") != std::string::npos && std::regex_search(text, m, line))
+                return static_cast<uint16_t>(std::stoi(m[1]));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return 0;
+    }
+
+  private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    std::string bind_;
+    std::filesystem::path dir_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace looptest

@@ -1,0 +1,205 @@
+#include "app/Server.h"
+
+#include <csignal>
+#include <filesystem>
+
+#include "core/Log.h"
+#include "front/FrontDoor.h"
+#include "gateway/GatewayService.h"
+#include "http/LookupEndpoint.h"
+#include "protocol/Defaults.h"
+#include "protocol/LookupFile.h"
+#include "ranking/RankingService.h"
+#include "store/SqliteStore.h"
+#include "store/StoreThread.h"
+
+namespace server {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// The address the game should use to reach this process: the bind address,
+// or loopback when bound to every address.
+std::string reachableAddress(const std::string& configured, const asio::ip::address& bind) {
+    if (!configured.empty()) return configured;
+    if (bind.is_unspecified()) return "127.0.0.1";
+    return bind.to_string();
+}
+
+bool ipv4Bytes(const std::string& text, std::array<uint8_t, 4>& out, std::string& error) {
+    asio::error_code ec;
+    auto a = asio::ip::make_address_v4(text, ec);
+    if (ec || a.is_unspecified()) {
+        error = "'" + text + "' is not an IPv4 address the game can connect to";
+        return false;
+    }
+    out = a.to_bytes();
+    return true;
+}
+
+}  // namespace
+
+Server::Server(ServerConfig config)
+    : config_(std::move(config)),
+      gatewayListener_(loop_, "gateway",
+                       [this](asio::ip::tcp::socket s) {
+                           acceptFramed(std::move(s), "gateway", serviceLimits_, *gateway_);
+                       }),
+      gameListener_(loop_, "game",
+                    [this](asio::ip::tcp::socket s) {
+                        acceptFramed(std::move(s), "game", gameLimits_, *frontDoor_);
+                    }),
+      rankingListener_(loop_, "ranking",
+                       [this](asio::ip::tcp::socket s) {
+                           acceptFramed(std::move(s), "ranking", serviceLimits_, *ranking_);
+                       }),
+      httpListener_(loop_, "http",
+                    [this](asio::ip::tcp::socket s) {
+                        if (roomFor(s, "http")) lookup_->accept(std::move(s));
+                    }),
+      sweepTimer_(loop_) {
+    gameLimits_.capBeforeLogin = protocol::kMaxPayloadBeforeLogin;
+    gameLimits_.capAfterLogin = protocol::kMaxPayload;
+    gameLimits_.loginTimeout = seconds(config_.loginTimeoutSeconds);
+    gameLimits_.idleTimeout = seconds(config_.idleTimeoutSeconds);
+    gameLimits_.ratePerSecond = config_.rateLimit;
+    gameLimits_.rateBurst = config_.rateBurst;
+    gameLimits_.frameWord = config_.frameWord;
+    // The one-shot services never log in and never need more than a small frame.
+    serviceLimits_ = gameLimits_;
+    serviceLimits_.capAfterLogin = protocol::kMaxPayloadBeforeLogin;
+    serviceLimits_.loginTimeout = milliseconds(0);
+    serviceLimits_.idleTimeout = seconds(config_.serviceIdleTimeoutSeconds);
+}
+
+Server::~Server() {
+    if (store_) store_->stop();
+}
+
+bool Server::start(std::string& error) {
+    asio::error_code ec;
+    asio::ip::address bind = asio::ip::make_address(config_.bind, ec);
+    if (ec) {
+        error = "bad bind address '" + config_.bind + "'";
+        return false;
+    }
+    std::filesystem::create_directories(config_.dataDir, ec);
+    std::string dbPath = config_.dataDir + "/fivara-server.db";
+    auto store = openSqliteStore(dbPath, error);
+    if (!store) return false;
+    store_ = std::make_unique<StoreThread>(std::move(store), loop_);
+    if (!startServices(bind, error)) {
+        shutdown();
+        return false;
+    }
+    logLine("fivara-server ready (data %s)", dbPath.c_str());
+    idleSince_ = std::chrono::steady_clock::now();
+    scheduleSweep();
+    return true;
+}
+
+bool Server::startServices(const asio::ip::address& bind, std::string& error) {
+    std::array<uint8_t, 4> advertised{};
+    std::string advertisedText = reachableAddress(config_.advertiseAddress, bind);
+    if (!ipv4Bytes(advertisedText, advertised, error)) return false;
+    gateway_ = std::make_unique<GatewayService>(advertised, config_.advertisePort);
+    frontDoor_ = std::make_unique<FrontDoor>();
+    ranking_ = std::make_unique<RankingService>(*store_);
+    std::string lookupAddress =
+        config_.lookupAddress.empty() ? advertisedText : config_.lookupAddress;
+    std::string lookupPath = "/";
+    lookupPath += protocol::lookupFileName(config_.lookupHost, config_.lookupLetters);
+    lookupPath += ".dat";
+    lookup_ = std::make_unique<LookupEndpoint>(
+        loop_, lookupPath, protocol::disguiseLookupBody(lookupAddress, config_.lookupOffset),
+        seconds(config_.serviceIdleTimeoutSeconds));
+
+    // The game server first, so the gateway knows the port it hands out.
+    if (config_.game.enabled && !gameListener_.open(bind, config_.game.port, error)) return false;
+    if (config_.advertisePort == 0) {
+        uint16_t port = config_.game.enabled ? gameListener_.port() : config_.game.port;
+        gateway_->setPort(port);
+    }
+    if (config_.gateway.enabled && !gatewayListener_.open(bind, config_.gateway.port, error))
+        return false;
+    if (config_.ranking.enabled && !rankingListener_.open(bind, config_.ranking.port, error))
+        return false;
+    if (config_.http.enabled && !httpListener_.open(bind, config_.http.port, error)) return false;
+    return true;
+}
+
+bool Server::roomFor(asio::ip::tcp::socket& socket, const char* service) {
+    // Even an exchange that ends before the next sweep counts as activity.
+    idleSince_ = std::chrono::steady_clock::now();
+    if (!stopping_ && openConnections() < config_.maxConnections) return true;
+    logLine("%s refused a connection: %zu open", service, openConnections());
+    asio::error_code ignored;
+    socket.close(ignored);
+    return false;
+}
+
+void Server::acceptFramed(asio::ip::tcp::socket socket, const char* service,
+                          const ConnectionLimits& limits, ConnectionHandler& handler) {
+    if (!roomFor(socket, service)) return;
+    auto c = std::make_shared<Connection>(std::move(socket), sessions_.nextId(), service, limits,
+                                          handler, sessions_);
+    sessions_.add(c);
+    c->start();
+}
+
+size_t Server::openConnections() const {
+    return sessions_.size() + (lookup_ ? lookup_->size() : 0);
+}
+
+void Server::scheduleSweep() {
+    sweepTimer_.expires_after(seconds(1));
+    sweepTimer_.async_wait([this](const asio::error_code& ec) {
+        if (ec || stopping_) return;
+        auto now = std::chrono::steady_clock::now();
+        sessions_.sweep(now);
+        if (openConnections() > 0) idleSince_ = now;
+        if (config_.idleExitMinutes > 0 &&
+            now - idleSince_ >=
+                std::chrono::duration<double, std::ratio<60>>(config_.idleExitMinutes)) {
+            logLine("no connection for %g minutes: stopping", config_.idleExitMinutes);
+            shutdown();
+            return;
+        }
+        scheduleSweep();
+    });
+}
+
+void Server::handleSignals() {
+    signals_.emplace(loop_, SIGINT, SIGTERM);
+    signals_->async_wait([this](const asio::error_code& ec, int signal) {
+        if (ec) return;
+        logLine("signal %d: stopping", signal);
+        shutdown();
+    });
+}
+
+void Server::run() {
+    loop_.run();
+    if (store_) store_->stop();
+    logLine("fivara-server stopped");
+}
+
+void Server::stop() {
+    asio::post(loop_, [this] { shutdown(); });
+}
+
+void Server::shutdown() {
+    if (stopping_) return;
+    stopping_ = true;
+    gatewayListener_.close();
+    gameListener_.close();
+    rankingListener_.close();
+    httpListener_.close();
+    sweepTimer_.cancel();
+    if (signals_) signals_->cancel();
+    sessions_.closeAll();
+    if (lookup_) lookup_->closeAll();
+}
+
+}  // namespace server

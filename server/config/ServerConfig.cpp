@@ -1,0 +1,257 @@
+#include "config/ServerConfig.h"
+
+#include <sys/stat.h>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+
+#include "protocol/Defaults.h"
+#include "protocol/LookupFile.h"
+
+namespace server {
+namespace {
+
+using Setter = std::function<bool(ServerConfig&, const std::string&)>;
+
+struct Option {
+    const char* name;
+    Setter set;
+};
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out, T low, T high) {
+    T value{};
+    int base = 10;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if constexpr (std::is_integral_v<T>) {
+        if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+            base = 16;
+            begin += 2;
+        }
+        auto [p, ec] = std::from_chars(begin, end, value, base);
+        if (ec != std::errc() || p != end) return false;
+    } else {
+        char* stop = nullptr;
+        value = std::strtod(text.c_str(), &stop);
+        if (text.empty() || stop != text.c_str() + text.size()) return false;
+    }
+    if (value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool parseSwitch(const std::string& text, bool& out) {
+    if (text == "on" || text == "yes" || text == "true" || text == "1") return out = true, true;
+    if (text == "off" || text == "no" || text == "false" || text == "0") return out = false, true;
+    return false;
+}
+
+Setter text(std::string ServerConfig::*field) {
+    return [field](ServerConfig& c, const std::string& v) {
+        c.*field = v;
+        return true;
+    };
+}
+
+Setter port(ServiceSwitch ServerConfig::*service) {
+    return [service](ServerConfig& c, const std::string& v) {
+        return parseNumber<uint16_t>(v, (c.*service).port, 0, 65535);
+    };
+}
+
+Setter onOff(ServiceSwitch ServerConfig::*service) {
+    return [service](ServerConfig& c, const std::string& v) {
+        return parseSwitch(v, (c.*service).enabled);
+    };
+}
+
+template <typename T>
+Setter number(T ServerConfig::*field, T low, T high) {
+    return [=](ServerConfig& c, const std::string& v) {
+        return parseNumber<T>(v, c.*field, low, high);
+    };
+}
+
+const std::vector<Option>& options() {
+    static const std::vector<Option> table = {
+        {"config", text(&ServerConfig::configFile)},
+        {"data-dir", text(&ServerConfig::dataDir)},
+        {"bind", text(&ServerConfig::bind)},
+        {"log", text(&ServerConfig::logFile)},
+        {"gateway", onOff(&ServerConfig::gateway)},
+        {"game", onOff(&ServerConfig::game)},
+        {"ranking", onOff(&ServerConfig::ranking)},
+        {"http", onOff(&ServerConfig::http)},
+        {"gateway-port", port(&ServerConfig::gateway)},
+        {"game-port", port(&ServerConfig::game)},
+        {"ranking-port", port(&ServerConfig::ranking)},
+        {"http-port", port(&ServerConfig::http)},
+        {"advertise-address", text(&ServerConfig::advertiseAddress)},
+        {"advertise-port", number<uint16_t>(&ServerConfig::advertisePort, 0, 65535)},
+        {"lookup-host", text(&ServerConfig::lookupHost)},
+        {"lookup-address", text(&ServerConfig::lookupAddress)},
+        {"lookup-letters", text(&ServerConfig::lookupLetters)},
+        {"lookup-offset", number<uint8_t>(&ServerConfig::lookupOffset, 0, 255)},
+        {"frame-word", number<uint32_t>(&ServerConfig::frameWord, 0, UINT32_MAX)},
+        {"login-timeout", number<int>(&ServerConfig::loginTimeoutSeconds, 1, 3600)},
+        {"idle-timeout", number<int>(&ServerConfig::idleTimeoutSeconds, 1, 86400)},
+        {"service-idle-timeout", number<int>(&ServerConfig::serviceIdleTimeoutSeconds, 1, 3600)},
+        {"rate-limit", number<double>(&ServerConfig::rateLimit, 0, 1e9)},
+        {"rate-burst", number<double>(&ServerConfig::rateBurst, 1, 1e9)},
+        {"max-connections", number<size_t>(&ServerConfig::maxConnections, 1, 1000000)},
+        {"idle-exit", number<double>(&ServerConfig::idleExitMinutes, 0, 1e6)},
+        {"quiet", [](ServerConfig& c, const std::string& v) { return parseSwitch(v, c.quiet); }},
+    };
+    return table;
+}
+
+const Option* findOption(const std::string& name) {
+    for (const Option& o : options())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+bool apply(ServerConfig& c, const std::string& key, const std::string& value, const char* where,
+           std::string& error) {
+    const Option* o = findOption(key);
+    if (!o) {
+        error = std::string(where) + ": unknown setting '" + key + "'";
+        return false;
+    }
+    if (!o->set(c, value)) {
+        error = std::string(where) + ": bad value '" + value + "' for '" + key + "'";
+        return false;
+    }
+    return true;
+}
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+bool loadFile(const std::string& path, ServerConfig& c, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot read";
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        std::string where = path + ":" + std::to_string(number);
+        if (eq == std::string::npos) {
+            error = where + ": expected key = value";
+            return false;
+        }
+        if (!apply(c, trim(line.substr(0, eq)), trim(line.substr(eq + 1)), where.c_str(), error))
+            return false;
+    }
+    return true;
+}
+
+// Splits the command line into (key, value) pairs: --key value, --key=value,
+// --no-key (a switch off) and --quiet.
+bool splitFlags(const std::vector<std::string>& args,
+                std::vector<std::pair<std::string, std::string>>& out, std::string& error,
+                bool& help) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            help = true;
+            return false;
+        }
+        if (a.rfind("--", 0) != 0) {
+            error = "unexpected argument '" + a + "'";
+            return false;
+        }
+        std::string key = a.substr(2);
+        size_t eq = key.find('=');
+        if (eq != std::string::npos) {
+            out.emplace_back(key.substr(0, eq), key.substr(eq + 1));
+        } else if (key.rfind("no-", 0) == 0 && findOption(key.substr(3))) {
+            out.emplace_back(key.substr(3), "off");
+        } else if (key == "quiet") {
+            out.emplace_back(key, "on");
+        } else if (i + 1 < args.size()) {
+            out.emplace_back(key, args[++i]);
+        } else {
+            error = "flag " + a + " needs a value";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+ServerConfig::ServerConfig() {
+    gateway.port = protocol::kGatewayPort;
+    game.port = protocol::kDefaultGameServerPort;
+    ranking.port = protocol::kRankingPort;
+    http.port = protocol::kDefaultFileStorePort;
+    lookupHost = protocol::kDefaultGatewayHost;
+    lookupLetters = std::string(protocol::kDefaultLookupLetters);
+    lookupOffset = protocol::kDefaultLookupOffset;
+    frameWord = protocol::kDefaultFrameWord;
+}
+
+bool loadConfig(const std::vector<std::string>& args, ServerConfig& out, std::string& error,
+                bool& helpWanted) {
+    helpWanted = false;
+    std::vector<std::pair<std::string, std::string>> flags;
+    if (!splitFlags(args, flags, error, helpWanted)) return false;
+
+    // The file is found through the command line, so those two come first.
+    ServerConfig c;
+    for (auto& [k, v] : flags)
+        if ((k == "config" || k == "data-dir") && !apply(c, k, v, "command line", error))
+            return false;
+    std::string file = c.configFile;
+    if (file.empty() && fileExists(c.dataDir + "/fivara-server.conf"))
+        file = c.dataDir + "/fivara-server.conf";
+    if (!file.empty() && !loadFile(file, c, error)) return false;
+    for (auto& [k, v] : flags)
+        if (!apply(c, k, v, "command line", error)) return false;
+    if (c.lookupLetters.size() != 26) {
+        error = "lookup-letters must hold 26 letters";
+        return false;
+    }
+    c.configFile = file;
+    out = c;
+    return true;
+}
+
+const char* configUsage() {
+    return "usage: fivara-server [--flag value]...\n"
+           "  --data-dir DIR         where the database and fivara-server.conf live (.)\n"
+           "  --config FILE          settings file (DIR/fivara-server.conf when present)\n"
+           "  --bind ADDRESS         address every service listens on (127.0.0.1)\n"
+           "  --log FILE             append the log here (standard error)\n"
+           "  --gateway-port N       gateway (6200); --no-gateway switches it off\n"
+           "  --game-port N          game server (6300); --no-game\n"
+           "  --ranking-port N       ranking service (6600); --no-ranking\n"
+           "  --http-port N          lookup file endpoint (6280); --no-http\n"
+           "  --advertise-address A  game server address the gateway hands out\n"
+           "  --advertise-port N     game server port the gateway hands out\n"
+           "  --idle-exit MINUTES    stop after this long with no connection (0: never)\n"
+           "  --login-timeout S, --idle-timeout S, --service-idle-timeout S\n"
+           "  --rate-limit N, --rate-burst N, --max-connections N, --quiet\n"
+           "Port 0 picks a free port; the log names the ports bound.\n";
+}
+
+}  // namespace server

@@ -1,0 +1,64 @@
+#pragma once
+// Settings of fivara-server: built-in defaults (those of protocol/Defaults.h,
+// so a fresh checkout's game finds this server on 127.0.0.1), then the file
+// fivara-server.conf, then the command line; each later source wins.
+//
+// The file holds `key = value` lines; '#' starts a comment. The keys are the
+// long flag names without the leading dashes (data-dir, bind, gateway-port,
+// ...); the switches take on/off.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct ServiceSwitch {
+    bool enabled = true;
+    uint16_t port = 0;
+};
+
+struct ServerConfig {
+    std::string dataDir = ".";
+    std::string bind = "127.0.0.1";
+    std::string configFile;  // empty: <data-dir>/fivara-server.conf when it exists
+    std::string logFile;     // empty: standard error
+
+    ServiceSwitch gateway;
+    ServiceSwitch game;
+    ServiceSwitch ranking;
+    ServiceSwitch http;
+
+    // What the gateway hands out: the game server's address and port. An
+    // empty address means the bind address (127.0.0.1 when bound to all);
+    // port 0 means the port this process's game server listens on.
+    std::string advertiseAddress;
+    uint16_t advertisePort = 0;
+
+    // The gateway host name the game looks up, and the address its lookup
+    // file on the HTTP endpoint gives (empty: as advertiseAddress).
+    std::string lookupHost;
+    std::string lookupAddress;
+    std::string lookupLetters;
+    uint8_t lookupOffset = 0;
+
+    uint32_t frameWord = 0;
+    int loginTimeoutSeconds = 60;
+    int idleTimeoutSeconds = 45;
+    int serviceIdleTimeoutSeconds = 10;
+    double rateLimit = 20;  // messages per second and connection; 0 = off
+    double rateBurst = 40;
+    size_t maxConnections = 10000;
+    double idleExitMinutes = 0;  // 0: run until stopped
+    bool quiet = false;
+
+    ServerConfig();
+};
+
+// Reads the file, then the flags over it. Returns false with `error` set
+// (an unknown key or flag, a bad number, an unreadable named file); --help
+// sets `helpWanted` and returns false with an empty error.
+bool loadConfig(const std::vector<std::string>& args, ServerConfig& out, std::string& error,
+                bool& helpWanted);
+const char* configUsage();
+
+}  // namespace server

@@ -1,0 +1,167 @@
+#include "core/Connection.h"
+
+#include "core/Log.h"
+#include "core/SessionTable.h"
+#include "protocol/Scramble.h"
+
+namespace server {
+
+const char* describe(CloseReason why) {
+    switch (why) {
+        case CloseReason::PeerClosed:
+            return "peer closed";
+        case CloseReason::ReadError:
+            return "read error";
+        case CloseReason::WriteError:
+            return "write error";
+        case CloseReason::TooLong:
+            return "frame above the cap";
+        case CloseReason::RateLimit:
+            return "rate limit";
+        case CloseReason::LoginTimeout:
+            return "login time-out";
+        case CloseReason::IdleTimeout:
+            return "idle time-out";
+        case CloseReason::Refused:
+            return "refused";
+        case CloseReason::OutputOverflow:
+            return "output not read";
+        case CloseReason::Done:
+            return "done";
+        case CloseReason::Shutdown:
+            return "shutdown";
+    }
+    return "?";
+}
+
+Connection::Connection(asio::ip::tcp::socket socket, uint64_t id, const char* service,
+                       const ConnectionLimits& limits, ConnectionHandler& handler,
+                       SessionTable& table)
+    : socket_(std::move(socket)),
+      id_(id),
+      service_(service),
+      limits_(limits),
+      handler_(handler),
+      table_(table),
+      reader_(limits.frameWord, limits.capBeforeLogin),
+      rate_(limits.ratePerSecond, limits.rateBurst, Clock::now()),
+      opened_(Clock::now()),
+      lastHeard_(opened_) {
+    asio::error_code ec;
+    peer_ = socket_.remote_endpoint(ec);
+    socket_.set_option(asio::ip::tcp::no_delay(true), ec);
+}
+
+void Connection::start() {
+    logLine("%s #%llu %s:%u open", service_, static_cast<unsigned long long>(id_),
+            peer_.address().to_string().c_str(), peer_.port());
+    readMore();
+}
+
+void Connection::readMore() {
+    socket_.async_read_some(
+        asio::buffer(readBuffer_),
+        [self = shared_from_this()](const asio::error_code& ec, size_t n) { self->onRead(ec, n); });
+}
+
+void Connection::onRead(const asio::error_code& ec, size_t n) {
+    if (!open_) return;
+    if (ec) {
+        close(ec == asio::error::eof ? CloseReason::PeerClosed : CloseReason::ReadError);
+        return;
+    }
+    Clock::time_point now = Clock::now();
+    lastHeard_ = now;
+    std::span<const uint8_t> data(readBuffer_.data(), n);
+    while (open_) {
+        auto event = reader_.take(data);
+        if (event == protocol::FrameReader::Event::NeedMore) break;
+        if (event == protocol::FrameReader::Event::TooLong) {
+            close(CloseReason::TooLong);
+            return;
+        }
+        if (!rate_.take(now)) {
+            close(CloseReason::RateLimit);
+            return;
+        }
+        if (event == protocol::FrameReader::Event::Payload)
+            handler_.onPayload(*this, reader_.payload());
+    }
+    if (open_ && !finishing_) readMore();
+}
+
+void Connection::send(std::span<const uint8_t> payload) {
+    if (!open_ || finishing_) return;
+    if (queued_.size() + protocol::kLengthBytes + payload.size() > limits_.maxPendingOutput) {
+        close(CloseReason::OutputOverflow);
+        return;
+    }
+    size_t at = queued_.size();
+    queued_.resize(at + protocol::kLengthBytes + payload.size());
+    uint8_t* frame = queued_.data() + at;
+    protocol::writeLength(frame, static_cast<uint32_t>(payload.size()));
+    std::copy(payload.begin(), payload.end(), frame + protocol::kLengthBytes);
+    protocol::scramble(frame + protocol::kLengthBytes, payload.size(), limits_.frameWord);
+    if (!writeBusy_) writeMore();
+}
+
+void Connection::finishAfterSend() {
+    if (!open_) return;
+    finishing_ = true;
+    if (!writeBusy_) close(CloseReason::Done);
+}
+
+void Connection::writeMore() {
+    writing_.swap(queued_);
+    queued_.clear();
+    writeBusy_ = true;
+    asio::async_write(
+        socket_, asio::buffer(writing_),
+        [self = shared_from_this()](const asio::error_code& ec, size_t) { self->onWritten(ec); });
+}
+
+void Connection::onWritten(const asio::error_code& ec) {
+    writeBusy_ = false;
+    writing_.clear();
+    if (!open_) return;
+    if (ec) {
+        close(CloseReason::WriteError);
+        return;
+    }
+    if (!queued_.empty()) {
+        writeMore();
+        return;
+    }
+    if (finishing_) close(CloseReason::Done);
+}
+
+void Connection::close(CloseReason why) {
+    if (!open_) return;
+    open_ = false;
+    asio::error_code ignored;
+    // A graceful end for a finished exchange: the reply is out, so the send
+    // side is shut before closing and the peer reads a clean end of stream.
+    if (why == CloseReason::Done) socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    socket_.close(ignored);
+    logLine("%s #%llu closed: %s", service_, static_cast<unsigned long long>(id_), describe(why));
+    table_.remove(id_);  // may drop the last owner; nothing of *this is used after it
+}
+
+void Connection::markLoggedIn() {
+    loggedIn_ = true;
+    reader_.setCap(limits_.capAfterLogin);
+}
+
+bool Connection::expired(Clock::time_point now, CloseReason& why) const {
+    if (!loggedIn_ && limits_.loginTimeout.count() > 0 && now - opened_ >= limits_.loginTimeout) {
+        why = CloseReason::LoginTimeout;
+        return true;
+    }
+    if (limits_.idleTimeout.count() > 0 && now - lastHeard_ >= limits_.idleTimeout) {
+        why = CloseReason::IdleTimeout;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace server

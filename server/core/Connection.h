@@ -1,0 +1,109 @@
+#pragma once
+// One framed TCP connection of any of the framed services (gateway, game
+// server front door, ranking). It decodes frames with a length cap that is
+// checked before any allocation (smaller until the peer has logged in),
+// limits the message rate, and keeps the times that the session table's
+// sweep compares with the login and idle time-outs. Event-loop thread only.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <asio.hpp>
+
+#include "core/RateLimiter.h"
+#include "protocol/Frame.h"
+
+namespace server {
+
+class Connection;
+class SessionTable;
+
+enum class CloseReason {
+    PeerClosed,
+    ReadError,
+    WriteError,
+    TooLong,         // a length prefix above the cap
+    RateLimit,       // more messages than the limit allows
+    LoginTimeout,    // no login within the login time-out
+    IdleTimeout,     // nothing received within the idle time-out
+    Refused,         // the service refused what the peer sent
+    OutputOverflow,  // the peer does not read what it is sent
+    Done,            // the exchange is over (one-shot services)
+    Shutdown,        // the server is stopping
+};
+const char* describe(CloseReason why);
+
+struct ConnectionLimits {
+    size_t capBeforeLogin = 0;
+    size_t capAfterLogin = 0;
+    std::chrono::milliseconds loginTimeout{0};  // 0: no login is expected
+    std::chrono::milliseconds idleTimeout{0};   // 0: never idle
+    double ratePerSecond = 0;                   // 0: unlimited
+    double rateBurst = 1;
+    size_t maxPendingOutput = 1u << 22;
+    uint32_t frameWord = 0;
+};
+
+// What a service does with a connection's messages.
+class ConnectionHandler {
+  public:
+    virtual ~ConnectionHandler() = default;
+    // One whole unscrambled payload of at least 4 bytes (head included).
+    virtual void onPayload(Connection& c, std::span<const uint8_t> payload) = 0;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    Connection(asio::ip::tcp::socket socket, uint64_t id, const char* service,
+               const ConnectionLimits& limits, ConnectionHandler& handler, SessionTable& table);
+
+    void start();
+    // Frames and scrambles `payload` behind what is already queued.
+    void send(std::span<const uint8_t> payload);
+    // Closes once every queued byte is written (the reply of a one-shot service).
+    void finishAfterSend();
+    void close(CloseReason why);
+
+    // The peer has logged in: the larger cap applies and the login clock stops.
+    void markLoggedIn();
+    bool loggedIn() const { return loggedIn_; }
+    bool open() const { return open_; }
+    uint64_t id() const { return id_; }
+    const char* service() const { return service_; }
+    const asio::ip::tcp::endpoint& peer() const { return peer_; }
+
+    // The time-out that has run out at `now`, if any (for the sweep).
+    bool expired(Clock::time_point now, CloseReason& why) const;
+
+  private:
+    void readMore();
+    void onRead(const asio::error_code& ec, size_t n);
+    void writeMore();
+    void onWritten(const asio::error_code& ec);
+
+    asio::ip::tcp::socket socket_;
+    asio::ip::tcp::endpoint peer_;
+    uint64_t id_;
+    const char* service_;
+    const ConnectionLimits& limits_;
+    ConnectionHandler& handler_;
+    SessionTable& table_;
+    protocol::FrameReader reader_;
+    RateLimiter rate_;
+    Clock::time_point opened_;
+    Clock::time_point lastHeard_;
+    std::vector<uint8_t> queued_;
+    std::vector<uint8_t> writing_;
+    bool open_ = true;
+    bool loggedIn_ = false;
+    bool finishing_ = false;
+    bool writeBusy_ = false;
+    std::array<uint8_t, 1024> readBuffer_;
+};
+
+}  // namespace server

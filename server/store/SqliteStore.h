@@ -1,0 +1,19 @@
+#pragma once
+// The embedded default store: one SQLite file in write-ahead-log mode. The
+// schema carries its version (PRAGMA user_version) and is migrated step by
+// step when the server starts; a file from a newer server is not touched.
+// Every statement is prepared once with bound parameters.
+#include <memory>
+#include <string>
+
+#include "store/Store.h"
+
+namespace server {
+
+// The current schema version, and the versions this code can migrate from.
+inline constexpr int kSchemaVersion = 2;
+
+// Opens (creating when absent) and migrates; null with `error` set on failure.
+std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error);
+
+}  // namespace server

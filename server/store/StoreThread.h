@@ -1,0 +1,50 @@
+#pragma once
+// The thread that owns the Store. The event loop hands it jobs; each job's
+// result is posted back to the event loop, so game state is only ever
+// touched there. Jobs run one at a time in the order given. Stopping runs
+// every job already given, then joins.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <asio.hpp>
+
+#include "store/Store.h"
+
+namespace server {
+
+class StoreThread {
+  public:
+    StoreThread(std::unique_ptr<Store> store, asio::io_context& loop);
+    ~StoreThread();
+
+    // Any thread. `work` runs on the store thread; `done` on the event loop.
+    template <typename Result>
+    void call(std::function<Result(Store&)> work, std::function<void(Result)> done) {
+        push([this, work = std::move(work), done = std::move(done)](Store& s) mutable {
+            Result r = work(s);
+            asio::post(loop_, [done = std::move(done), r = std::move(r)]() mutable {
+                done(std::move(r));
+            });
+        });
+    }
+
+    void stop();
+
+  private:
+    void push(std::function<void(Store&)> job);
+    void run();
+
+    std::unique_ptr<Store> store_;
+    asio::io_context& loop_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void(Store&)>> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace server

@@ -1,0 +1,74 @@
+// Settings: defaults, the file in the data directory, flags over the file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TestPeer.h"
+#include "config/ServerConfig.h"
+#include "protocol/Defaults.h"
+
+namespace server::test {
+namespace {
+
+bool load(const std::vector<std::string>& args, ServerConfig& c, std::string& error) {
+    bool help = false;
+    return loadConfig(args, c, error, help);
+}
+
+TEST(ConfigTest, DefaultsMatchTheGamesDefaults) {
+    ServerConfig c;
+    std::string error;
+    ASSERT_TRUE(load({}, c, error)) << error;
+    EXPECT_EQ(c.bind, "127.0.0.1");
+    EXPECT_EQ(c.gateway.port, protocol::kGatewayPort);
+    EXPECT_EQ(c.game.port, protocol::kDefaultGameServerPort);
+    EXPECT_EQ(c.ranking.port, protocol::kRankingPort);
+    EXPECT_EQ(c.http.port, protocol::kDefaultFileStorePort);
+    EXPECT_EQ(c.frameWord, protocol::kDefaultFrameWord);
+    EXPECT_TRUE(c.gateway.enabled && c.game.enabled && c.ranking.enabled && c.http.enabled);
+}
+
+TEST(ConfigTest, FileInTheDataDirectoryThenFlagsOverIt) {
+    TempDir dir;
+    std::ofstream(dir.path() + "/fivara-server.conf") << "# test\n"
+                                                         "game-port = 7300\n"
+                                                         "gateway-port = 7200  # comment\n"
+                                                         "ranking = off\n"
+                                                         "frame-word = 0x01020304\n";
+    ServerConfig c;
+    std::string error;
+    ASSERT_TRUE(load({"--data-dir", dir.path(), "--game-port=7301", "--no-http"}, c, error))
+        << error;
+    EXPECT_EQ(c.game.port, 7301);
+    EXPECT_EQ(c.gateway.port, 7200);
+    EXPECT_FALSE(c.ranking.enabled);
+    EXPECT_FALSE(c.http.enabled);
+    EXPECT_EQ(c.frameWord, 0x01020304u);
+}
+
+TEST(ConfigTest, BadInputIsReportedWithWhere) {
+    TempDir dir;
+    std::string file = dir.path() + "/bad.conf";
+    struct Case {
+        std::vector<std::string> args;
+        std::string fileText;
+        const char* expected;
+    } cases[] = {
+        {{"--game-port", "70000"}, "", "bad value"},
+        {{"--frobnicate", "1"}, "", "unknown setting"},
+        {{"--game-port"}, "", "needs a value"},
+        {{"--config", file}, "game-port 7300\n", "bad.conf:1"},
+        {{"--config", file}, "\nidle-exit = soon\n", "bad.conf:2"},
+        {{"--config", dir.path() + "/missing.conf"}, "", "cannot read"},
+    };
+    for (const Case& t : cases) {
+        if (!t.fileText.empty()) std::ofstream(file) << t.fileText;
+        ServerConfig c;
+        std::string error;
+        EXPECT_FALSE(load(t.args, c, error));
+        EXPECT_NE(error.find(t.expected), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace server::test

@@ -1,0 +1,136 @@
+// The SQLite store: migration from an older schema keeps what it held, and a
+// file from a newer server is refused untouched.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "TestPeer.h"
+#include "store/SqliteStore.h"
+
+namespace server::test {
+namespace {
+
+void run(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+int userVersion(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version;", -1, &s, nullptr);
+    int v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return v;
+}
+
+TEST(StoreTest, VersionOneFileIsMigratedAndKeepsItsFlags) {
+    TempDir dir;
+    std::string path = dir.path() + "/fivara-server.db";
+    // The schema as the first server wrote it, with a device already in it.
+    run(path,
+        "CREATE TABLE registrations (flag INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " game_number INTEGER NOT NULL, device_id TEXT NOT NULL,"
+        " UNIQUE (game_number, device_id));"
+        "INSERT INTO registrations (flag, game_number, device_id) VALUES (41, 22, 'old-device');"
+        "PRAGMA user_version = 1;");
+    std::string error;
+    auto store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->registerDevice(22, "old-device"), 41);
+    EXPECT_EQ(store->registerDevice(22, "new-device"), 42);
+    store.reset();
+    EXPECT_EQ(userVersion(path), kSchemaVersion);
+}
+
+TEST(StoreTest, FreshFileIsCreatedAtTheCurrentVersionInWalMode) {
+    TempDir dir;
+    std::string path = dir.path() + "/fivara-server.db";
+    std::string error;
+    auto store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->registerDevice(22, "d"), 1);
+    EXPECT_EQ(userVersion(path), kSchemaVersion);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode;", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+TEST(StoreTest, NewerSchemaIsRefusedAndLeftAlone) {
+    TempDir dir;
+    std::string path = dir.path() + "/fivara-server.db";
+    run(path, "CREATE TABLE future (x); PRAGMA user_version = 99;");
+    std::string error;
+    EXPECT_FALSE(openSqliteStore(path, error));
+    EXPECT_NE(error.find("newer"), std::string::npos) << error;
+    EXPECT_EQ(userVersion(path), 99);
+}
+
+TEST(StoreTest, ServerDoesNotStartOnAnUnusableStore) {
+    TempDir dir;
+    run(dir.path() + "/fivara-server.db", "PRAGMA user_version = 99;");
+    RunningServer s(testConfig(dir.path()));
+    EXPECT_FALSE(s.started());
+    EXPECT_NE(s.error().find("newer"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace server::test
+
+#include "store/StoreThread.h"
+
+namespace server::test {
+namespace {
+
+// Counts calls and remembers the thread each one ran on.
+class RecordingStore final : public Store {
+  public:
+    int32_t registerDevice(int32_t, std::string_view) override {
+        thread = std::this_thread::get_id();
+        return ++calls;
+    }
+    std::thread::id thread;
+    int32_t calls = 0;
+};
+
+TEST(StoreThreadTest, WorkRunsOffTheLoopInOrderAndResultsComeBackOnIt) {
+    asio::io_context loop;
+    auto keep = asio::make_work_guard(loop);
+    auto owned = std::make_unique<RecordingStore>();
+    RecordingStore& store = *owned;
+    std::vector<int32_t> results;
+    std::thread::id loopThread;
+    std::thread runner([&] {
+        loopThread = std::this_thread::get_id();
+        loop.run();
+    });
+    {
+        StoreThread worker(std::move(owned), loop);
+        for (int i = 0; i < 5; ++i)
+            worker.call<int32_t>([](Store& s) { return s.registerDevice(0, "d"); },
+                                 [&](int32_t r) {
+                                     EXPECT_EQ(std::this_thread::get_id(), loopThread);
+                                     results.push_back(r);
+                                     if (results.size() == 5) keep.reset();
+                                 });
+        worker.stop();  // every job already given still runs
+        EXPECT_EQ(store.calls, 5);
+        EXPECT_NE(store.thread, std::this_thread::get_id());
+        runner.join();
+        EXPECT_NE(store.thread, loopThread);
+    }
+    EXPECT_EQ(results, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+}
+
+}  // namespace
+}  // namespace server::test
