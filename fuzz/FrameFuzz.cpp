@@ -33,12 +33,12 @@ bool payloadWithinCap(const FrameReader& reader, size_t cap) {
 }
 
 // Feeds `stream` in pieces whose sizes come from a small generator seeded by
-// `seed` (0 = all at once).
-Outcome run(std::span<const uint8_t> stream, size_t cap, uint32_t seed) {
+// `seed` (0 = all at once). With `raisedCap` set, the cap is raised to it
+// after the first payload, as a server does once the login has arrived.
+Outcome run(std::span<const uint8_t> stream, size_t cap, size_t raisedCap, uint32_t seed) {
     FrameReader reader(protocol::kDefaultFrameWord, cap);
     Outcome out;
     uint32_t state = seed;
-    bool refused = false;
     while (!stream.empty()) {
         size_t piece = stream.size();
         if (seed != 0) {
@@ -54,19 +54,24 @@ Outcome run(std::span<const uint8_t> stream, size_t cap, uint32_t seed) {
                 check(in.empty());
                 break;
             }
-            if (refused) check(ev == FrameReader::Event::TooLong);
             out.events.push_back(ev);
             if (ev == FrameReader::Event::TooLong) {
-                refused = true;
-                break;
+                // The stream is done for good, whatever follows.
+                std::span<const uint8_t> rest = stream;
+                check(reader.take(in) == FrameReader::Event::TooLong);
+                check(reader.take(rest) == FrameReader::Event::TooLong);
+                return out;
             }
             if (ev == FrameReader::Event::Payload) {
                 const auto& p = reader.payload();
                 check(p.size() >= protocol::kMinPayload && p.size() <= cap);
                 out.payloads.push_back(p);
+                if (raisedCap > cap) {
+                    cap = raisedCap;
+                    reader.setCap(cap);
+                }
             }
         }
-        if (refused) break;
     }
     return out;
 }
@@ -79,16 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t cap = data[0] & 0x80
                      ? (data[0] & 1 ? protocol::kMaxPayload : protocol::kMaxPayloadBeforeLogin)
                      : size_t{data[0]} * 4;
-    uint32_t seed = data[1] | 1u;
+    // Second byte: the piece sizes' seed; its low bit raises the cap after the
+    // first payload.
+    size_t raised = data[1] & 1 ? protocol::kMaxPayload : 0;
+    uint32_t seed = data[1] | 0x100u;
     std::span<const uint8_t> stream(data + 2, size - 2);
 
-    Outcome whole = run(stream, cap, 0);
-    Outcome pieces = run(stream, cap, seed);
+    Outcome whole = run(stream, cap, raised, 0);
+    Outcome pieces = run(stream, cap, raised, seed);
     check(whole == pieces);
 
     for (const auto& p : whole.payloads) {
         std::vector<uint8_t> frame = protocol::encodeFrame(p, protocol::kDefaultFrameWord);
-        Outcome again = run(frame, cap, 0);
+        Outcome again = run(frame, protocol::kMaxPayload, 0, 0);
         check(again.payloads.size() == 1 && again.payloads[0] == p);
     }
     return 0;

@@ -35,7 +35,8 @@ std::vector<uint8_t> encodeFrame(std::span<const uint8_t> payload, uint32_t word
 void sealFrame(std::vector<uint8_t>& frame, uint32_t word);
 
 // Incremental decoder for a byte stream: feed it whatever the socket gave,
-// in pieces of any size, and take payloads out as they complete.
+// in pieces of any size, and take payloads out as they complete. One reader
+// per connection, used by one thread at a time (the one that reads it).
 class FrameReader {
   public:
     enum class Event {
