@@ -38,6 +38,11 @@ void sealFrame(std::vector<uint8_t>& frame, uint32_t word) {
     scramble(frame.data() + kLengthBytes, n, word);
 }
 
+namespace {
+constexpr size_t kUpFrontReserve = 4096;
+constexpr size_t kKeptCapacity = 16u << 10;
+}  // namespace
+
 FrameReader::Event FrameReader::take(std::span<const uint8_t>& data) {
     if (broken_) return Event::TooLong;
     if (haveLength_ < kLengthBytes) {
@@ -52,8 +57,12 @@ FrameReader::Event FrameReader::take(std::span<const uint8_t>& data) {
             broken_ = true;
             return Event::TooLong;
         }
+        // Memory follows the bytes that arrive, not the length a peer
+        // announces: a peer that sends a length and then stalls holds a few
+        // KiB, and a large frame's buffer is not kept for the idle time after.
+        if (payload_.capacity() > kKeptCapacity) std::vector<uint8_t>().swap(payload_);
         payload_.clear();
-        payload_.reserve(need_);
+        payload_.reserve(std::min<size_t>(need_, kUpFrontReserve));
     }
     size_t part = std::min<size_t>(need_ - payload_.size(), data.size());
     payload_.insert(payload_.end(), data.begin(), data.begin() + part);

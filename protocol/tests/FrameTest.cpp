@@ -63,4 +63,24 @@ TEST(FrameReaderTest, ShortPayloadsAreDiscardedAndLongOnesStopTheStream) {
     EXPECT_LE(reader.payload().capacity(), 16u);
 }
 
+// A peer may announce up to the cap and then stall: the reader's memory must
+// follow what arrived, and a large frame's buffer is not kept afterwards.
+TEST(FrameReaderTest, MemoryFollowsTheBytesThatArriveNotTheAnnouncedLength) {
+    FrameReader reader(kWord, protocol::kMaxPayload);
+    std::vector<uint8_t> stall(4);
+    protocol::writeLength(stall.data(), static_cast<uint32_t>(protocol::kMaxPayload));
+    std::span<const uint8_t> in(stall);
+    EXPECT_EQ(reader.take(in), FrameReader::Event::NeedMore);
+    EXPECT_LE(reader.payload().capacity(), 4096u);
+
+    FrameReader big(kWord, protocol::kMaxPayload);
+    auto stream = protocol::encodeFrame(std::vector<uint8_t>(200000, 7), kWord);
+    auto small = protocol::encodeFrame(std::vector<uint8_t>{1, 1, 5, 0xC0}, kWord);
+    stream.insert(stream.end(), small.begin(), small.begin() + 5);  // the next frame starts
+    std::span<const uint8_t> bin(stream);
+    ASSERT_EQ(big.take(bin), FrameReader::Event::Payload);
+    EXPECT_EQ(big.take(bin), FrameReader::Event::NeedMore);
+    EXPECT_LE(big.payload().capacity(), 4096u);
+}
+
 }  // namespace
