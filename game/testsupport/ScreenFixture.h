@@ -29,6 +29,8 @@ protected:
     // Tests may set these before calling launch().
     std::string intent;
     std::string locale = "zh_CN";
+    // Count the frames a window would draw (Application::getDrawnFrames).
+    bool traceDrawing = false;
 
     void SetUp() override {
         namespace fs = std::filesystem;
@@ -67,6 +69,7 @@ protected:
         bridge::configureDesktop({intent, locale});
         engine::ApplicationOptions options;
         options.headless = true;
+        options.traceDrawing = traceDrawing;
         app = std::make_unique<engine::Application>(delegate, options);
         ASSERT_TRUE(app->launch());
         frame();
