@@ -191,6 +191,11 @@ TEST_F(RuleTopics, ATopicOpensTheGuideAtItsOwnPage) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->getNormalFile(), RuleLayer::kBackPicture);
         EXPECT_EQ(back->getPosition(), engine::Vec2(642, 65));
+        // Wholly on the screen.
+        const engine::Rect box = back->getBoundingBox();
+        EXPECT_GE(box.getMinX(), 0);
+        EXPECT_LE(box.getMaxX(), 720);
+        EXPECT_GE(box.getMinY(), 0);
     }
 }
 
