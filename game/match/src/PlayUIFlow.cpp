@@ -43,6 +43,8 @@ void PlayUI::initMemberValue() {
         setLastSelSprite();
         if (g_nPlayModel == 2) isNumberVisabelInCanju();
     }
+    // The last-move mark belongs to moves: a puzzle's given stones get none.
+    if (getRegretStack().empty()) m_pSelSprite->setVisible(false);
     SaveFileManager::getInstance()->setOperator(false);
     setNuberVisabel(m_bNumbersVisible);
     if (g_nPlayModel == 2) {
