@@ -8,10 +8,11 @@ std::string puzzleCaption(int heroRank, int puzzleNumber, size_t numberedCells) 
     const std::string& collection = heroRank == 11   ? LN_Puzzle_High
                                     : heroRank == 10 ? LN_Puzzle_Middle
                                                      : LN_Puzzle_Primary;
-    std::string caption = collection + " " + formatWithInteger(LN_Which_Level, puzzleNumber);
+    std::string caption = collection;
+    caption.append(" ").append(formatWithInteger(LN_Which_Level, puzzleNumber));
     if (numberedCells > 0) {
         const int blackMoves = static_cast<int>((numberedCells + 1) / 2);
-        caption += "\n" + formatWithInteger(LN_Puzzle_Goal, blackMoves);
+        caption.append("\n").append(formatWithInteger(LN_Puzzle_Goal, blackMoves));
     }
     return caption;
 }
