@@ -23,7 +23,7 @@ namespace {
 Application* gInstance = nullptr;
 constexpr float kFrame = 1.0f / 60.0f;
 // The longest idle sleep: a long stall is cut to this much game time (see
-// run), so sleeping longer would make timers late.
+// pacedFrame), so sleeping longer would make timers late.
 constexpr float kMaxIdleSeconds = 0.25f;
 
 void sleepSeconds(double seconds, bool wakeOnInput) {
