@@ -48,7 +48,13 @@ RefPtr<Node> makeBox(const Size& size, uint8_t opacity) {
 class ToastPresenter : public Ref {
 public:
     static ToastPresenter& instance() {
-        static auto* presenter = new ToastPresenter();  // lives as long as the process
+        // Lives as long as the process; the one reference keeps it valid as
+        // a target of the scheduler.
+        static auto* presenter = [] {
+            auto* p = new ToastPresenter();
+            p->retain();
+            return p;
+        }();
         return *presenter;
     }
 
@@ -56,7 +62,6 @@ public:
         queue_.push_back(text);
         if (!scheduled_) {
             scheduled_ = true;
-            retain();  // a target of the scheduler must stay referenced
             Director::getInstance()->getScheduler()->scheduleUpdate(this, 1000, false,
                                                                     [this](float dt) { tick(dt); });
         }
@@ -68,7 +73,13 @@ private:
     void tick(float dt) {
         Scene* scene = runningScene();
         if (!current_) {
-            if (queue_.empty() || !scene) return;
+            if (queue_.empty()) {
+                // Nothing more to show: let the frame loop go idle.
+                Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+                scheduled_ = false;
+                return;
+            }
+            if (!scene) return;
             current_ = build(queue_.front());
             queue_.pop_front();
             age_ = 0;

@@ -33,6 +33,8 @@ protected:
     // fivara.conf as launch() writes it: by default the game reaches for no
     // server, so screen tests never depend on one running on this machine.
     std::string conf = "ranking_host = none\n";
+    // Count the frames a window would draw (Application::getDrawnFrames).
+    bool traceDrawing = false;
 
     void SetUp() override {
         namespace fs = std::filesystem;
@@ -72,6 +74,7 @@ protected:
         std::ofstream(dir / "fivara.conf") << conf;
         engine::ApplicationOptions options;
         options.headless = true;
+        options.traceDrawing = traceDrawing;
         app = std::make_unique<engine::Application>(delegate, options);
         ASSERT_TRUE(app->launch());
         frame();

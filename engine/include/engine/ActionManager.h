@@ -25,6 +25,8 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void update(float dt);
+    // True when some action would step in the next frame.
+    bool hasRunningActions() const;
 
 private:
     struct Entry {

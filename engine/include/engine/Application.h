@@ -9,6 +9,10 @@
 // Headless: no window and virtual time (each frame advances the clock by its
 // length at once); a frame is drawn offscreen only when a screenshot asks.
 //
+// A frame that would look like the one before is not drawn, and while
+// nothing is due (no action, no per-frame update, no timer for a while) the
+// windowed loop sleeps until input, posted work or the next timer.
+//
 // Main thread only; one instance at a time.
 
 #include <memory>
@@ -37,6 +41,8 @@ struct ApplicationOptions {
     std::string title = "Fivara";
     int windowWidth = 540;  // initial window size in screen pixels
     int windowHeight = 960;
+    // Headless: still work out which frames a window would draw (tests).
+    bool traceDrawing = false;
 };
 
 class Application {
@@ -74,6 +80,10 @@ public:
     void enterForeground();
     bool isInBackground() const { return background_; }
 
+    // Frames whose picture differed from the one before: drawn with a
+    // window, counted without one when traceDrawing is set.
+    uint64_t getDrawnFrames() const { return drawnFrames_; }
+
     void requestQuit();
     bool isQuitRequested() const;
     bool isHeadless() const { return options_.headless; }
@@ -86,6 +96,11 @@ private:
     struct Window;
     void pumpEvents();
     void present();
+    // True when the running scene no longer looks as it was last drawn.
+    bool pictureChanged();
+    // Windowed: one frame in real time since `last`, then the rest of the
+    // frame interval, or longer while idle; never past `deadline`.
+    void pacedFrame(double& last, double deadline);
     void terminate();
 
     AppDelegate& delegate_;
@@ -95,6 +110,10 @@ private:
     bool background_ = false;
     bool quit_ = false;
     bool terminated_ = false;
+    bool mustDraw_ = true;  // the window lost its picture (resized, exposed)
+    bool drewLastFrame_ = false;
+    uint64_t shownSignature_ = 0;
+    uint64_t drawnFrames_ = 0;
     std::vector<KeyCode> keysHeldByTyping_;
     std::string headlessClipboard_;
 };

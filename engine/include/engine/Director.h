@@ -59,6 +59,11 @@ public:
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
     uint64_t getTotalFrames() const { return frames_; }
+    // How long the frame loop may sleep before the next frame has work: 0
+    // while an action runs, a per-frame update is scheduled, posted work or
+    // a scene change waits; otherwise the time until the next timer, at
+    // most `limit` seconds.
+    float getIdleTime(float limit) const;
 
     // Design area and frame.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);

@@ -14,5 +14,10 @@ void performFunctionInMainThread(std::function<void()> fn);
 void drainMainThreadQueue();
 // Drops everything still queued (used when the director shuts down).
 void clearMainThreadQueue();
+// Whether something is waiting to run.
+bool hasMainThreadWork();
+// Called (on the posting thread) after each post: a host that sleeps while
+// idle wakes up with it. Null for none.
+void setMainThreadWakeHook(std::function<void()> hook);
 
 }  // namespace engine

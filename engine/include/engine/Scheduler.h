@@ -63,6 +63,12 @@ public:
 
     void update(float dt);
 
+    // For a host that sleeps while nothing is due: whether some per-frame
+    // update runs every frame, and the seconds until the next timer fires
+    // (infinity when none will; time scale included).
+    bool hasFrameUpdates() const;
+    float secondsToNextTimer() const;
+
 private:
     struct Timer {
         Ref* target;

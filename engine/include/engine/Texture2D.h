@@ -32,6 +32,9 @@ public:
     Size getContentSize() const {
         return Size(static_cast<float>(width_), static_cast<float>(height_));
     }
+    // Unique for the life of the process, unlike the address, which a new
+    // texture may reuse: what a drawn frame is compared by.
+    uint64_t getSerial() const { return serial_; }
     // True when every pixel is fully opaque (drawn without blending).
     bool isOpaque() const { return opaque_; }
     // A placeholder drawn in place of a missing picture.
@@ -51,6 +54,7 @@ private:
         void (*destroy)(void*);
     };
     void* surface_ = nullptr;
+    uint64_t serial_;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
     bool opaque_ = false;

@@ -90,6 +90,13 @@ void ActionManager::update(float dt) {
     purge();
 }
 
+bool ActionManager::hasRunningActions() const {
+    for (const auto& e : entries_) {
+        if (!e.removed && !e.paused) return true;
+    }
+    return false;
+}
+
 void ActionManager::purge() {
     std::erase_if(entries_, [](const Entry& e) { return e.removed; });
 }

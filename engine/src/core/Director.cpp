@@ -97,6 +97,15 @@ void Director::mainLoop(float dt) {
     ++frames_;
 }
 
+float Director::getIdleTime(float limit) const {
+    if (!animating_ || paused_) return limit;
+    if (next_ || hasMainThreadWork() || actions_->hasRunningActions() ||
+        scheduler_->hasFrameUpdates()) {
+        return 0;
+    }
+    return std::min(limit, scheduler_->secondsToNextTimer());
+}
+
 void Director::drawScene(Renderer& renderer) {
     if (running_) running_->visit(renderer, AffineTransform::identity(), 1.0f);
 }

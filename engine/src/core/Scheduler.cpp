@@ -178,6 +178,27 @@ void Scheduler::update(float dt) {
     pendingUpdates_.clear();
 }
 
+bool Scheduler::hasFrameUpdates() const {
+    for (const auto* list : {&updates_, &pendingUpdates_}) {
+        for (const auto& u : *list) {
+            if (!u.removed && !u.paused) return true;
+        }
+    }
+    return false;
+}
+
+float Scheduler::secondsToNextTimer() const {
+    float soonest = std::numeric_limits<float>::infinity();
+    for (const auto* list : {&timers_, &pendingTimers_}) {
+        for (const auto& t : *list) {
+            if (t.removed || t.paused) continue;
+            const float due = t.useDelay ? t.delay : t.interval;
+            soonest = std::min(soonest, std::max(0.0f, due - t.elapsed));
+        }
+    }
+    return timeScale_ > 0 ? soonest / timeScale_ : std::numeric_limits<float>::infinity();
+}
+
 void Scheduler::purgeRemoved() {
     std::erase_if(timers_, [](const Timer& t) { return t.removed; });
     std::erase_if(updates_, [](const UpdateEntry& u) { return u.removed; });

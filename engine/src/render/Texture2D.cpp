@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <mutex>
 #include <unordered_set>
 #include <vector>
@@ -54,9 +55,14 @@ RefPtr<Texture2D> makePlaceholder() {
     tex->setPlaceholder(true);
     return tex;
 }
+
+uint64_t nextTextureSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 }  // namespace
 
-Texture2D::Texture2D(void* sdlSurface) {
+Texture2D::Texture2D(void* sdlSurface) : serial_(nextTextureSerial()) {
     auto* surface = static_cast<SDL_Surface*>(sdlSurface);
     if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);

@@ -53,6 +53,8 @@ void PlayUI::initMemberValue() {
     // Nothing to resume (no save, or a damaged one kept aside): a puzzle
     // starts anew from its file.
     if (!resumed && g_nPlayModel == 2) readChessDataFromFile(m_strFile.c_str());
+    // The last-move mark belongs to moves: a puzzle's given stones get none.
+    if (getRegretStack().empty()) m_pSelSprite->setVisible(false);
     SaveFileManager::getInstance()->setOperator(false);
     setNuberVisabel(m_bNumbersVisible);
     if (g_nPlayModel == 2) {

@@ -5,8 +5,12 @@
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
 #include "match/PlayUI.h"
+#include "match/PuzzleCaption.h"
 #include "match/PuzzleGlobals.h"
+#include "match/SaveFileManager.h"
 
 using namespace engine;
 
@@ -62,8 +66,11 @@ int PlayUI::isNumberVisabelInCanju() {
 }
 
 void PlayUI::drawNumber(st_col_row_node& cell, int index, bool visible) {
-    auto label = Label::create(std::to_string(index + 1), "Arial", 30);
-    label->setTextColor({255, 0, 0, 255});
+    // Red with a light rim, larger than a plain label: readable on a black
+    // stone as on a white one or the bare board.
+    auto label = Label::create(std::to_string(index + 1), "Arial", 34);
+    label->setTextColor({236, 28, 20, 255});
+    label->enableOutline({255, 248, 232, 255}, 3);
     label->setPosition(getPointByXY(cell.row, cell.col));
     label->setName("number_" + std::to_string(index + 1));
     m_pBoardLayer->addChild(label, 200);
@@ -88,5 +95,12 @@ void PlayUI::clearNumber() {
 bool PlayUI::isFallOnTheIntroduction(int, int) { return g_nPlayModel == 2; }
 
 void PlayUI::introductionDesc() {
-    if (g_nPlayModel == 2 && g_bGoonGame) g_bGoonGame = false;
+    if (g_nPlayModel != 2) return;
+    if (g_bGoonGame) g_bGoonGame = false;
+    // Which puzzle this is and its goal, where other matches show the level.
+    if (auto* caption = ui::Helper::seekWidgetByName<ui::Text>(m_pContainer, kPuzzleCaptionName)) {
+        const int number = SaveFileManager::getInstance()->getStIntModelBigSmall().small + 1;
+        caption->setString(puzzleCaption(g_nHeroRank, number, m_numbers.size()));
+        caption->setVisible(true);
+    }
 }

@@ -4,7 +4,6 @@
 #include "match/PuzzleHooks.h"
 
 #include "board/GameGlobals.h"
-#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "match/SetUpLayer.h"
@@ -33,8 +32,11 @@ void openRulesCatalogue(engine::Node* hubParent) {
 
 // The level pictures carry stars only: each button moves right and its
 // collection's name goes beside it, so the row spans what the primary
-// button (name and stars) spans above it.
-void setCollectionButtonPictures(engine::Node* setUpLayout) {
+// button (name and stars) spans above it. The name is part of the button:
+// touching it presses the button.
+void setCollectionButtonPictures(
+    engine::Node* setUpLayout,
+    const std::function<void(engine::Ref*, engine::ui::TouchEventType)>& handler) {
     engine::Node* panel = engine::ui::Helper::seekWidgetByTag(setUpLayout, SetUpLayer::kPanel);
     if (!panel) return;
     struct Dress {
@@ -52,9 +54,15 @@ void setCollectionButtonPictures(engine::Node* setUpLayout) {
         button->loadTextureNormal(formatWithInteger("challenge/setup/level%d.png", d.level));
         button->loadTexturePressed(formatWithInteger("challenge/setup/level%d_press.png", d.level));
         button->setPositionX(button->getPositionX() + kShift);
-        auto name = engine::Sprite::create(d.name);
+        auto name = engine::ui::Button::create(d.name);
+        name->setName(button->getName() + "_name");
         const float left = button->getPositionX() - button->getContentSize().width / 2;
-        name->setPosition(left - kGap - name->getContentSize().width / 2, button->getPositionY());
+        name->setPosition({left - kGap - name->getContentSize().width / 2, button->getPositionY()});
+        name->addTouchEventListener([button, handler](engine::Ref*, engine::ui::TouchEventType type) {
+            using Type = engine::ui::TouchEventType;
+            button->setHighlighted(type == Type::BEGAN || type == Type::MOVED);
+            if (handler) handler(button, type);
+        });
         button->getParent()->addChild(name);
     }
 }

@@ -23,7 +23,7 @@ bool SetUpLayer::init(ui::Widget* layout) {
     connect(kBack, handler);
     // While puzzles are played g_nLevel holds the collection last opened.
     if (g_nLevel >= 1 && g_nLevel <= 3) selLevel_ = g_nLevel;
-    setCollectionButtonPictures(layout);
+    setCollectionButtonPictures(layout, handler);
     return true;
 }
 

@@ -1,6 +1,9 @@
 // The dialog after a five and the result screen: their two forms, the rules
 // of the next button, and where each button leads.
 #include "HubTestSupport.h"
+
+#include <cmath>
+#include <functional>
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -25,6 +28,17 @@ class DialogResult : public HubTest {
         if (auto* button = dynamic_cast<engine::ui::Button*>(w)) return button->getNormalFile();
         if (auto* image = dynamic_cast<engine::ui::ImageView*>(w)) return image->getFileName();
         return "missing";
+    }
+    // A node's rectangle on the screen (unrotated nodes).
+    static engine::Rect worldBox(engine::Node* node) {
+        const engine::Size s = node->getContentSize();
+        const engine::Vec2 a = node->convertToWorldSpace({0, 0});
+        const engine::Vec2 b = node->convertToWorldSpace({s.width, s.height});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    static bool overlaps(const engine::Rect& p, const engine::Rect& q) {
+        return p.getMinX() < q.getMaxX() && q.getMinX() < p.getMaxX() && p.getMinY() < q.getMaxY() &&
+               q.getMinY() < p.getMaxY();
     }
     static bool shown(engine::Node* root, int tag) {
         engine::ui::Widget* w = widgetIn(root, tag);
@@ -98,6 +112,34 @@ TEST_F(DialogResult, TheThinkingIndicatorStopsWithTheComputersWinningMove) {
     tapTag(killDialog(), KillOkOrUndo::kConfirm);
     ASSERT_NE(resultScreen(), nullptr);
     EXPECT_FALSE(thinking()) << "behind the result screen";
+}
+
+// The dialog after a five leaves every stone in sight, above all the winning
+// line in the middle of the board.
+TEST_F(DialogResult, TheDialogAfterAFiveHidesNoStone) {
+    startMatch(1);
+    blackMakesFive();
+    engine::Node* kill = killDialog();
+    ASSERT_NE(kill, nullptr);
+    engine::Node* panel = kill->findByName("panel_kill");
+    ASSERT_NE(panel, nullptr);
+    std::vector<engine::Rect> covered;
+    std::function<void(engine::Node*)> collect = [&](engine::Node* node) {
+        covered.push_back(worldBox(node));
+        for (const auto& child : node->getChildren()) collect(child.get());
+    };
+    collect(panel);
+    engine::Node* board = screen()->getBkChessLayOut();
+    int stonesSeen = 0;
+    for (const auto& child : board->getChildren()) {
+        if (child->getTag() < 0 || child->getTag() >= 225 || !child->isVisible()) continue;
+        ++stonesSeen;
+        const engine::Rect stone = worldBox(child.get());
+        for (const engine::Rect& part : covered) {
+            EXPECT_FALSE(overlaps(part, stone)) << "stone " << child->getTag() << " is hidden";
+        }
+    }
+    EXPECT_EQ(stonesSeen, 9);
 }
 
 TEST_F(DialogResult, AfterAWinOnlyConfirmIsOfferedAndItOpensTheResultScreen) {

@@ -7,6 +7,9 @@
 #include "engine/FileUtils.h"
 #include "match/PuzzleGlobals.h"
 #include "match/SaveFileManager.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
+#include "text/TextTables.h"
 
 using namespace screentest;
 
@@ -15,7 +18,7 @@ namespace {
 class MatchPuzzle : public MatchTest {
 protected:
     // Writes a puzzle file into the writable directory and starts it.
-    void startPuzzle(const PuzzlePosition& position) {
+    void startPuzzle(const PuzzlePosition& position, int heroRank = 10) {
         if (!app) launch();
         const auto bytes = writePuzzleFile(position);
         const std::string file = (dir / "p_7.dat").string();
@@ -23,7 +26,7 @@ protected:
                                                      static_cast<std::streamsize>(bytes.size()));
         puzzleFile = file;
         g_nPlayModel = 2;
-        g_nHeroRank = 10;
+        g_nHeroRank = heroRank;
         g_fallModel = 1;
         g_bFallModeNotice = true;
         g_bNewGame = true;
@@ -68,6 +71,62 @@ TEST_F(MatchPuzzle, TheHintShowsTheNumbersAndReplayHidesThemAgain) {
     ASSERT_EQ(screen()->getNumberedCells().size(), 3u);
     for (const auto& n : screen()->getNumberedCells()) EXPECT_FALSE(n.label->isVisible());
     EXPECT_EQ(stones(), 4);
+}
+
+// What the player is told: the collection, the number and the goal where
+// other matches show their level, in each language.
+TEST_F(MatchPuzzle, TheCaptionNamesThePuzzleAndItsGoal) {
+    struct CaptionCase {
+        const char* locale;
+        int heroRank;
+        size_t numbers;
+        const char* caption;
+    };
+    const CaptionCase cases[] = {
+        {"zh_CN", 10, 3, "中级残局 第7关\n黑先2步胜"},
+        {"zh_TW", 11, 3, "高級殘局 第7關\n黑先2步勝"},
+        {"ja_JP", 9, 3, "初級 第7問\n黒先2手勝ち"},
+        {"zh_CN", 9, 0, "初级残局 第7关"},
+    };
+    for (const CaptionCase& c : cases) {
+        SCOPED_TRACE(c.caption);
+        shutDown();
+        resetTextTablesForTesting();
+        locale = c.locale;
+        PuzzlePosition p = samplePosition();
+        p.numbered.resize(c.numbers);
+        startPuzzle(p, c.heroRank);
+        auto* caption = engine::ui::Helper::seekWidgetByName<engine::ui::Text>(
+            screen(), PlayUI::kPuzzleCaptionName);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_EQ(caption->getString(), c.caption);
+    }
+    resetTextTablesForTesting();
+    // Other matches show their level instead.
+    startMatch(0, 3);
+    EXPECT_FALSE(engine::ui::Helper::seekWidgetByName(screen(), PlayUI::kPuzzleCaptionName)->isVisible());
+}
+
+// The last-move mark is for moves: none on the given stones, at the start
+// or after a resume without moves; the first move gets it.
+TEST_F(MatchPuzzle, TheLastMoveMarkIsNotOnAGivenStone) {
+    startPuzzle(samplePosition());
+    engine::Node* mark = screen()->getBkChessLayOut()->getChildByName("img_sel");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
+    screen()->savePlayInfo();
+    relaunch();
+    g_nPlayModel = 2;
+    g_bNewGame = false;
+    engine::Director::getInstance()->replaceScene(PlayGobangScene::createSceneByChanllege(puzzleFile));
+    frame();
+    mark = screen()->getBkChessLayOut()->getChildByName("img_sel");
+    EXPECT_EQ(stones(), 4);
+    EXPECT_FALSE(mark->isVisible());
+    tapCell(9, 7);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->getPosition(), screen()->getPointByXY(7, 9));
 }
 
 TEST_F(MatchPuzzle, AResumedPuzzleShowsItsNumbersAgainWithTheStonesOfTheSave) {

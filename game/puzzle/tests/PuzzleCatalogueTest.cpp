@@ -157,6 +157,24 @@ TEST_F(PuzzleCatalogue, TheMiddleAndHighButtonsShowTheirLevelPictures) {
     EXPECT_EQ(button(SetUpLayer::kHigh)->getNormalFile(), "challenge/setup/level4.png");
 }
 
+// A collection's name beside its star button opens it as the button does.
+TEST_F(PuzzleCatalogue, TheNamesBesideTheStarButtonsOpenTheirCollections) {
+    struct NameCase {
+        const char* name;
+        int heroRank, count;
+    };
+    for (const NameCase& c : {NameCase{"btn_middle_name", 10, 29}, NameCase{"btn_high_name", 11, 58}}) {
+        SCOPED_TRACE(c.name);
+        openHub();
+        tapTag(scene()->getChildByName(FivaraGobang::kName), FivaraGobang::kPuzzles);
+        ASSERT_NE(setUp(), nullptr);
+        tapNamed(c.name);
+        ASSERT_NE(collection(), nullptr);
+        EXPECT_EQ(g_nHeroRank, c.heroRank);
+        EXPECT_EQ(FamouseChess::_nCount, c.count);
+    }
+}
+
 TEST_F(PuzzleCatalogue, TheCloseButtonLeavesTheCollectionForTheSetUpDialog) {
     FamouseChess* screen = openCollection(SetUpLayer::kPrimary);
     ASSERT_NE(screen, nullptr);
@@ -191,6 +209,11 @@ TEST_F(RuleTopics, ATopicOpensTheGuideAtItsOwnPage) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->getNormalFile(), RuleLayer::kBackPicture);
         EXPECT_EQ(back->getPosition(), engine::Vec2(642, 65));
+        // Wholly on the screen.
+        const engine::Rect box = back->getBoundingBox();
+        EXPECT_GE(box.getMinX(), 0);
+        EXPECT_LE(box.getMaxX(), 720);
+        EXPECT_GE(box.getMinY(), 0);
     }
 }
 

@@ -59,6 +59,7 @@ SoundLayer::SoundLayer(Widget* playWidget) {
     effectButton_ = findWidget<Button>(parts, kEffectButtonTag);
     musicOffMarker_ = findWidget<Widget>(parts, kMusicOffMarkerTag);
     effectOffMarker_ = findWidget<Widget>(parts, kEffectOffMarkerTag);
+    topBarButton_ = findWidget<Button>(playWidget, kTopBarButtonTag);
     for (Button* button : {musicButton_.get(), effectButton_.get()}) {
         if (!button) continue;
         button->addTouchEventListener(
@@ -103,6 +104,12 @@ void SoundLayer::showMusic(bool on) {
 
 void SoundLayer::showEffect(bool on) {
     showSwitch(effectButton_, effectOffMarker_, on, kEffectOnPicture, kEffectOffPicture);
+    // The game plays effects only: with them off it is silent.
+    if (topBarButton_) {
+        const std::string picture = on ? kTopBarOnPicture : kTopBarOffPicture;
+        topBarButton_->loadTextureNormal(picture);
+        topBarButton_->loadTexturePressed(picture.substr(0, picture.size() - 4) + "_press.png");
+    }
 }
 
 void SoundLayer::toggleMusic() {

@@ -17,8 +17,10 @@ namespace {
 
 // The part of the play layout the panel needs: panel 1180 at (100, 900),
 // the music button centred at (175, 960), the effects button at (325, 960),
-// each with its off-marker on top.
+// each with its off-marker on top; the top bar's sound button above.
 const char* const kPlayLayout = R"({"name": "play", "children": [
+  {"kind": "Button", "tag": 1007, "normal": "playui/btn_sound.png", "size": [100, 100],
+   "pos": [650, 1200]},
   {"tag": 1180, "pos": [100, 900], "size": [300, 120], "children": [
     {"kind": "Button", "tag": 1181, "normal": "playui/sound/music.png", "size": [100, 100],
      "pos": [75, 60]},
@@ -132,6 +134,28 @@ TEST_F(SoundPanel, TheEffectsButtonPausesFlipsShowsAndStoresTheSwitch) {
     EXPECT_TRUE(settings()->getBoolForKey(kKeyEffect, false));
     EXPECT_TRUE(storedOnDisk(kKeyEffect, true));
     expectMusicShown(true);
+}
+
+// The game plays effects only: the top bar's sound button shows it muted
+// while they are off.
+TEST_F(SoundPanel, TheTopBarSoundButtonShowsWhetherTheGameIsMuted) {
+    auto topBar = [&] { return button(SoundLayer::kTopBarButtonTag)->getNormalFile(); };
+    open();
+    EXPECT_EQ(topBar(), "playui/btn_sound.png");
+    tap(kMusicX, kButtonY);
+    EXPECT_EQ(topBar(), "playui/btn_sound.png");
+    tap(kEffectX, kButtonY);
+    EXPECT_EQ(topBar(), "playui/btn_sound_off.png");
+    EXPECT_EQ(button(SoundLayer::kTopBarButtonTag)->getPressedFile(), "playui/btn_sound_off_press.png");
+    tap(kEffectX, kButtonY);
+    EXPECT_EQ(topBar(), "playui/btn_sound.png");
+    EXPECT_EQ(button(SoundLayer::kTopBarButtonTag)->getPressedFile(), "playui/btn_sound_press.png");
+}
+
+TEST_F(SoundPanel, AMatchScreenOpenedWithTheEffectsOffShowsTheTopBarMuted) {
+    sound()->setEffect(false);
+    open();
+    EXPECT_EQ(button(SoundLayer::kTopBarButtonTag)->getNormalFile(), "playui/btn_sound_off.png");
 }
 
 TEST_F(SoundPanel, AReleaseOutsideChangesNothing) {

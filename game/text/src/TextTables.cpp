@@ -138,7 +138,7 @@ bool isFormatTextKey(std::string_view key) {
     const auto it = std::find_if(std::begin(slots), std::end(slots),
                                  [key](const TextSlot& slot) { return key == slot.key; });
     if (it != std::end(slots)) return isGameTextFormat(static_cast<int>(it - std::begin(slots)));
-    return key == "LN_Which_Level";
+    return key == "LN_Which_Level" || key == "LN_Puzzle_Goal";
 }
 
 void resetTextTablesForTesting() {

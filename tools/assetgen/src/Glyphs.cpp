@@ -159,6 +159,24 @@ const std::map<std::string, Draw>& table() {
              cairo_arc(cr, 50, 50, 30, -M_PI / 3.2, M_PI / 3.2);
              stroke(cr, 7);
          }},
+        {"mute",
+         [](cairo_t* cr) {
+             // The speaker of "sound", silenced: a cross where its waves were.
+             cairo_move_to(cr, 12, 40);
+             cairo_line_to(cr, 26, 40);
+             cairo_line_to(cr, 44, 24);
+             cairo_line_to(cr, 44, 76);
+             cairo_line_to(cr, 26, 60);
+             cairo_line_to(cr, 12, 60);
+             cairo_close_path(cr);
+             cairo_fill_preserve(cr);
+             stroke(cr, 5);
+             cairo_move_to(cr, 58, 38);
+             cairo_line_to(cr, 82, 62);
+             cairo_move_to(cr, 82, 38);
+             cairo_line_to(cr, 58, 62);
+             stroke(cr, 8);
+         }},
         {"music",
          [](cairo_t* cr) {
              cairo_move_to(cr, 40, 70);

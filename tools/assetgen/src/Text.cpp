@@ -14,6 +14,13 @@ TextStyle readTextStyle(Fields& f, const TextStyle& base) {
     s.font = f.string("text_font", s.font);
     s.size = f.number("text_size", s.size, 4, 600);
     s.bold = f.flag("text_bold", s.bold);
+    for (const std::string& language : f.strings("text_regular_in")) {
+        if (std::find(kLanguages.begin(), kLanguages.end(), language) == kLanguages.end()) {
+            f.problem("text_regular_in", "unknown language '" + language + "'");
+        } else {
+            s.regularIn.insert(language);
+        }
+    }
     s.fill = f.color("text_color", s.fill);
     if (f.has("text_color")) s.fill2.reset();
     if (f.has("text_color2")) s.fill2 = f.color("text_color2", s.fill);
@@ -51,7 +58,8 @@ LayoutPtr makeLayout(cairo_t* cr, const std::string& text, const std::string& la
     const std::string families = style.font + ", DejaVu Sans, WenQuanYi Micro Hei";
     PangoFontDescription* desc = pango_font_description_from_string(families.c_str());
     pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
-    pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    const bool bold = style.bold && !style.regularIn.count(language);
+    pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout.get(), desc);
     pango_font_description_free(desc);
 

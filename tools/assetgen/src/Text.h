@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Color.h"
@@ -17,6 +18,9 @@ struct TextStyle {
     std::string font = "WenQuanYi Micro Hei";
     double size = 32;  // pixels
     bool bold = true;
+    // Languages drawn at the regular weight even when bold: the synthetic
+    // bold of the one CJK font runs dense glyphs (繼, 關) together.
+    std::set<std::string> regularIn;
     Color fill = Color::rgb(255, 248, 230);
     std::optional<Color> fill2;  // bottom of the glyphs, for a gradient; flat without
     Color outline = Color::rgb(0, 0, 0, 0);

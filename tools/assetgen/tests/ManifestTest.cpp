@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
             "a language missing",
             R"({"file": "a.png", "folder": "PublicRes", "kind": "button", "size": [90, 40], "comment": "c", "label": {"zh": "好", "ft": "好"}})",
             "needs a non-empty 'ja' text"},
+        BadEntry{
+            "a regular weight for an unknown language",
+            R"({"file": "a.png", "folder": "PublicRes", "kind": "button", "size": [90, 40], "comment": "c", "label": {"zh": "好", "ft": "好", "ja": "好"}, "text_regular_in": ["en"]})",
+            "unknown language 'en'"},
         BadEntry{"no size",
                  R"({"file": "a.png", "folder": "PublicRes", "kind": "stone", "comment": "c"})",
                  "'size': is required"},

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "Offscreen.h"
@@ -10,7 +11,9 @@
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FrameSignature.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/TextInput.h"
 #include "engine/UserDefault.h"
 
@@ -19,6 +22,19 @@ namespace engine {
 namespace {
 Application* gInstance = nullptr;
 constexpr float kFrame = 1.0f / 60.0f;
+// The longest idle sleep: a long stall is cut to this much game time (see
+// pacedFrame), so sleeping longer would make timers late.
+constexpr float kMaxIdleSeconds = 0.25f;
+
+void sleepSeconds(double seconds, bool wakeOnInput) {
+    const auto ms = static_cast<int>(seconds * 1000);
+    if (ms <= 0) return;
+    if (wakeOnInput) {
+        SDL_WaitEventTimeout(nullptr, ms);  // leaves the event for pumpEvents
+    } else {
+        SDL_Delay(static_cast<Uint32>(ms));
+    }
+}
 }  // namespace
 
 struct Application::Window {
@@ -96,6 +112,12 @@ bool Application::launch() {
         }
         window_->renderer = std::make_unique<SdlRenderer>(window_->sdl);
         window_->updateFrameSize();
+        // Work posted by another thread ends an idle sleep at once.
+        setMainThreadWakeHook([] {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        });
         // Typing is on only while a text field is attached, so that keys do
         // not turn into text (and no input method pops up) elsewhere.
         SDL_StopTextInput();
@@ -134,7 +156,11 @@ void Application::pumpEvents() {
             case SDL_QUIT: requestQuit(); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: window_->updateFrameSize(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        window_->updateFrameSize();
+                        mustDraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: mustDraw_ = true; break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -189,8 +215,21 @@ void Application::pumpEvents() {
     }
 }
 
+bool Application::pictureChanged() {
+    const uint64_t signature = FrameSignature::ofRunningScene();
+    const bool changed = mustDraw_ || signature != shownSignature_;
+    shownSignature_ = signature;
+    mustDraw_ = false;
+    return changed;
+}
+
 void Application::present() {
-    if (!window_ || background_) return;
+    drewLastFrame_ = false;
+    if (background_ || (!window_ && !options_.traceDrawing)) return;
+    if (!pictureChanged()) return;
+    drewLastFrame_ = true;
+    ++drawnFrames_;
+    if (!window_) return;
     auto* director = Director::getInstance();
     window_->renderer->setMapping(director->getViewport(), director->getScaleX(),
                                   director->getScaleY(), director->getWinSize().height);
@@ -208,16 +247,33 @@ void Application::frame(float dt) {
 }
 
 void Application::runFor(double seconds) {
-    const int count = std::max(0, static_cast<int>(seconds / kFrame + 0.5));
-    for (int i = 0; i < count && !isQuitRequested(); ++i) {
-        const uint64_t start = SDL_GetTicks64();
-        frame(kFrame);
-        if (!options_.headless) {
-            const uint64_t spent = SDL_GetTicks64() - start;
-            const uint64_t budget = static_cast<uint64_t>(kFrame * 1000);
-            if (spent < budget) SDL_Delay(static_cast<Uint32>(budget - spent));
-        }
+    if (options_.headless) {
+        const int count = std::max(0, static_cast<int>(seconds / kFrame + 0.5));
+        for (int i = 0; i < count && !isQuitRequested(); ++i) frame(kFrame);
+        return;
     }
+    const double deadline = Clock::instance().nowSeconds() + seconds;
+    double last = Clock::instance().nowSeconds();
+    while (!isQuitRequested() && Clock::instance().nowSeconds() < deadline) {
+        pacedFrame(last, deadline);
+    }
+}
+
+void Application::pacedFrame(double& last, double deadline) {
+    const double interval = Director::getInstance()->getAnimationInterval();
+    const double now = Clock::instance().nowSeconds();
+    // A long stall (a debugger, a slow disk) must not fast-forward the game.
+    const float dt = static_cast<float>(std::min(now - last, double{kMaxIdleSeconds}));
+    last = now;
+    frame(dt);
+    const double spent = Clock::instance().nowSeconds() - now;
+    double rest = interval - spent;
+    // Nothing changed and nothing is due: sleep until input or the next
+    // timer rather than going round for frames that look the same.
+    const double idle = drewLastFrame_ ? 0.0 : Director::getInstance()->getIdleTime(kMaxIdleSeconds);
+    const bool idling = idle > interval;
+    if (idling) rest = idle - spent;
+    sleepSeconds(std::min(rest, deadline - Clock::instance().nowSeconds()), idling);
 }
 
 int Application::run() {
@@ -231,15 +287,10 @@ int Application::run() {
             last = Clock::instance().nowSeconds();
             continue;
         }
-        const double interval = Director::getInstance()->getAnimationInterval();
-        const double now = Clock::instance().nowSeconds();
-        // A long stall (a debugger, a slow disk) must not fast-forward the game.
-        const float dt = static_cast<float>(std::min(now - last, 0.25));
-        last = now;
-        frame(options_.headless ? static_cast<float>(interval) : dt);
-        const double spent = Clock::instance().nowSeconds() - now;
-        if (!options_.headless && spent < interval) {
-            SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+        if (options_.headless) {
+            frame(static_cast<float>(Director::getInstance()->getAnimationInterval()));
+        } else {
+            pacedFrame(last, std::numeric_limits<double>::infinity());
         }
     }
     terminate();
@@ -293,6 +344,7 @@ void Application::enterBackground() {
 void Application::enterForeground() {
     if (!background_) return;
     background_ = false;
+    mustDraw_ = true;
     delegate_.applicationWillEnterForeground();
 }
 
@@ -305,6 +357,7 @@ bool Application::isQuitRequested() const {
 void Application::terminate() {
     if (!launched_ || terminated_) return;
     terminated_ = true;
+    setMainThreadWakeHook(nullptr);
     delegate_.applicationWillTerminate();
     UserDefault::destroyInstance();  // writes what is still pending
     AudioEngine::setBackend(nullptr);

@@ -43,6 +43,9 @@ SDL_Texture* SdlRenderer::upload(Texture2D& texture) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // The window rarely shows the design area at a whole scale: filtered, a
+    // one-pixel line stays one even line instead of turning 1 or 2 wide.
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     texture.setUpload(id_, tex, destroyUpload);
     return tex;
 }

@@ -54,6 +54,8 @@ public:
         kNoticeCheck = 1555,
         kNoticeClose = 1556,
     };
+    // A puzzle's collection, number and goal, in the level picture's place.
+    static constexpr const char* kPuzzleCaptionName = "text_puzzle";
 
     static engine::RefPtr<PlayUI> create();
     static engine::RefPtr<PlayUI> createWithFile(const std::string& puzzleFile);

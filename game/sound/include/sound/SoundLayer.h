@@ -1,8 +1,9 @@
 #pragma once
 // The sound panel of the match screen: panel 1180 of the play layout, with
 // the music button 1181, the effects button 1182 and their off-markers 1543
-// and 1544. It shows the switches of SoundManager and flips them; the match
-// screen shows and hides the panel itself.
+// and 1544. It shows the switches of SoundManager and flips them, and the
+// top bar's sound button 1007 shows whether the effects (all the game plays)
+// are on; the match screen shows and hides the panel itself.
 //
 // The panel's widgets belong to the play layout; this controller only
 // connects to them and lets go of them when it is destroyed, so the layout
@@ -20,6 +21,9 @@ class SoundLayer : public engine::Layer {
     static constexpr int kEffectButtonTag = 1182;
     static constexpr int kMusicOffMarkerTag = 1543;
     static constexpr int kEffectOffMarkerTag = 1544;
+    static constexpr int kTopBarButtonTag = 1007;
+    static constexpr const char* kTopBarOnPicture = "playui/btn_sound.png";
+    static constexpr const char* kTopBarOffPicture = "playui/btn_sound_off.png";
 
     // Connects to the panel inside playWidget and shows the current
     // switches (see the constructor). A missing widget is logged and left
@@ -41,6 +45,6 @@ class SoundLayer : public engine::Layer {
     void toggleEffect();
 
     engine::RefPtr<engine::ui::Widget> panel_;
-    engine::RefPtr<engine::ui::Button> musicButton_, effectButton_;
+    engine::RefPtr<engine::ui::Button> musicButton_, effectButton_, topBarButton_;
     engine::RefPtr<engine::ui::Widget> musicOffMarker_, effectOffMarker_;
 };

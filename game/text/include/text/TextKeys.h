@@ -107,10 +107,15 @@
     X(LN_Chess_Type9)            \
     X(LN_Chess_Type10)
 
-// Dialog texts ("fivlLanguage.xml"). LN_Which_Level is a format with one
-// integer (the puzzle number).
+// Dialog texts ("fivlLanguage.xml"). LN_Which_Level (the puzzle number) and
+// LN_Puzzle_Goal (Black's moves to the win) are formats with one integer;
+// LN_Puzzle_Primary to LN_Puzzle_High name the three puzzle collections.
 #define FIVARA_DIALOG_TEXT_KEYS(X) \
     X(LN_Which_Level)              \
+    X(LN_Puzzle_Primary)           \
+    X(LN_Puzzle_Middle)            \
+    X(LN_Puzzle_High)              \
+    X(LN_Puzzle_Goal)              \
     X(LN_Invite_Content)           \
     X(LN_Save_Failed)
 

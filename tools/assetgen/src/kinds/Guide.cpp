@@ -16,6 +16,7 @@ struct GuideRecipe final : LayeredPainter {
     LocalText title, body, hint;
     std::vector<std::string> rows;
     int page = 1, pages = 1;
+    double notchW = 0, notchH = 0;  // the frame leaves this corner to a button
     Color paperTop, paperBottom, ink, ribbonTop, ribbonBottom, edge;
     TextStyle titleStyle, bodyStyle, footStyle;
     unsigned seed = 9;
@@ -26,16 +27,33 @@ struct GuideRecipe final : LayeredPainter {
         return {(W - side) / 2, H * 0.19, side, side};
     }
 
+    // The frame `inset` from the page's edges, stepping in around the notch
+    // at the bottom-right corner, where the guide's button sits.
+    void framePath(cairo_t* cr, double W, double H, double inset) const {
+        const double step = inset - 26;  // the inner rule keeps its distance around the notch
+        cairo_move_to(cr, inset, inset);
+        cairo_line_to(cr, W - inset, inset);
+        if (notchW > 0 && notchH > 0) {
+            cairo_line_to(cr, W - inset, H - notchH - step);
+            cairo_line_to(cr, W - notchW - step, H - notchH - step);
+            cairo_line_to(cr, W - notchW - step, H - inset);
+        } else {
+            cairo_line_to(cr, W - inset, H - inset);
+        }
+        cairo_line_to(cr, inset, H - inset);
+        cairo_close_path(cr);
+    }
+
     void paintBase(cairo_t* cr, const Size& size, const PaintRequest&) const override {
         const double W = size.width, H = size.height;
         paintPaper(cairo_get_target(cr), paperTop, paperBottom, seed + page);
         vignette(cr, size.width, size.height, 0.3);
         // A thin double rule framing the page, as in a printed book.
-        cairo_rectangle(cr, 26, 26, W - 52, H - 52);
         cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, 0.5);
+        framePath(cr, W, H, 26);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
-        cairo_rectangle(cr, 36, 36, W - 72, H - 72);
+        framePath(cr, W, H, 36);
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
         drawRibbon(cr, ribbonBox(W, H), ribbonTop, ribbonBottom, edge);
@@ -72,6 +90,9 @@ std::unique_ptr<Painter> parseGuide(Fields& f, const Size&) {
     const auto page = f.numbers("page", {1, 1}, 2);
     r->page = int(page[0]);
     r->pages = int(page[1]);
+    const auto notch = f.numbers("notch", {0, 0}, 2);
+    r->notchW = notch[0];
+    r->notchH = notch[1];
     r->paperTop = f.color("paper_top", Color::rgb(246, 236, 212));
     r->paperBottom = f.color("paper_bottom", Color::rgb(232, 214, 178));
     r->ink = f.color("ink", Color::rgb(92, 54, 24));
