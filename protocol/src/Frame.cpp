@@ -32,13 +32,20 @@ std::vector<uint8_t> encodeFrame(std::span<const uint8_t> payload, uint32_t word
     return frame;
 }
 
+void sealFrame(std::vector<uint8_t>& frame, uint32_t word) {
+    size_t n = frame.size() - kLengthBytes;
+    writeLength(frame.data(), static_cast<uint32_t>(n));
+    scramble(frame.data() + kLengthBytes, n, word);
+}
+
 FrameReader::Event FrameReader::take(std::span<const uint8_t>& data) {
     if (broken_) return Event::TooLong;
-    while (haveLength_ < kLengthBytes) {
-        if (data.empty()) return Event::NeedMore;
-        lengthBytes_[haveLength_++] = data.front();
-        data = data.subspan(1);
-        if (haveLength_ < kLengthBytes) continue;
+    if (haveLength_ < kLengthBytes) {
+        size_t part = std::min(kLengthBytes - haveLength_, data.size());
+        std::copy_n(data.begin(), part, lengthBytes_ + haveLength_);
+        haveLength_ += part;
+        data = data.subspan(part);
+        if (haveLength_ < kLengthBytes) return Event::NeedMore;
         need_ = readLength(lengthBytes_);
         // Checked before the payload buffer grows by a single byte.
         if (need_ > cap_) {

@@ -37,4 +37,20 @@ std::vector<uint8_t> makePayload(uint16_t command, std::span<const uint8_t> body
     return w.take();
 }
 
+bool splitPayload(std::span<const uint8_t> payload, message_head& head,
+                  std::span<const uint8_t>& body) {
+    ByteReader r(payload);
+    if (!decode(r, head)) return false;
+    body = payload.subspan(kHeadBytes);
+    return true;
+}
+
+bool splitRouted(std::span<const uint8_t> afterHead, RoutingPrefix& route,
+                 std::span<const uint8_t>& body) {
+    ByteReader r(afterHead);
+    if (!decode(r, route)) return false;
+    body = afterHead.subspan(kRoutingPrefixBytes);
+    return true;
+}
+
 }  // namespace protocol

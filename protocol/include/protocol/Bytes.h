@@ -15,6 +15,10 @@ namespace protocol {
 
 class ByteWriter {
   public:
+    ByteWriter() = default;
+    // Room for `expected` bytes up front, so a body is written in one allocation.
+    explicit ByteWriter(size_t expected) { out_.reserve(expected); }
+
     void u8(uint8_t v) { out_.push_back(v); }
     void u16(uint16_t v);
     void u32(uint32_t v);
@@ -31,6 +35,7 @@ class ByteWriter {
     std::vector<uint8_t> take() { return std::move(out_); }
 
   private:
+    uint8_t* grow(size_t n);
     std::vector<uint8_t> out_;
 };
 
@@ -43,8 +48,10 @@ class ByteReader {
     bool u32(uint32_t& v);
     bool i32(int32_t& v);
     bool i64(int64_t& v);
-    // Reads a text field of `width` bytes; the text ends at the first zero or
-    // at the field's end, and invalid UTF-8 is kept as bytes (shown as is).
+    // Reads a text field of `width` bytes; the text ends at the first zero and
+    // holds at most width - 1 bytes (a field without its terminator is cut
+    // there, never in the middle of a UTF-8 sequence). Other invalid UTF-8 is
+    // kept as bytes (shown as is).
     bool text(std::string& v, size_t width);
     bool skip(size_t n);
 
@@ -62,5 +69,80 @@ class ByteReader {
 // The longest prefix of `s` of at most `maxBytes` bytes that does not end in
 // the middle of a UTF-8 sequence.
 std::string_view clipUtf8(std::string_view s, size_t maxBytes);
+
+// The fixed-width fields are inline: a move message is a dozen of them, and
+// a call each would cost more than the work.
+
+inline uint8_t* ByteWriter::grow(size_t n) {
+    size_t at = out_.size();
+    out_.resize(at + n);
+    return out_.data() + at;
+}
+
+inline void ByteWriter::u16(uint16_t v) {
+    uint8_t* p = grow(2);
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+inline void ByteWriter::u32(uint32_t v) {
+    uint8_t* p = grow(4);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+inline void ByteWriter::i64(int64_t v) {
+    auto u = static_cast<uint64_t>(v);
+    uint8_t* p = grow(8);
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+inline bool ByteReader::need(size_t n) {
+    if (!ok_ || in_.size() - pos_ < n) ok_ = false;
+    return ok_;
+}
+
+inline bool ByteReader::u8(uint8_t& v) {
+    if (!need(1)) return false;
+    v = in_[pos_++];
+    return true;
+}
+
+inline bool ByteReader::u16(uint16_t& v) {
+    if (!need(2)) return false;
+    v = static_cast<uint16_t>(in_[pos_] | in_[pos_ + 1] << 8);
+    pos_ += 2;
+    return true;
+}
+
+inline bool ByteReader::u32(uint32_t& v) {
+    if (!need(4)) return false;
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in_[pos_ + i]) << (8 * i);
+    v = u;
+    pos_ += 4;
+    return true;
+}
+
+inline bool ByteReader::i32(int32_t& v) {
+    uint32_t u = 0;
+    if (!u32(u)) return false;
+    v = static_cast<int32_t>(u);
+    return true;
+}
+
+inline bool ByteReader::i64(int64_t& v) {
+    if (!need(8)) return false;
+    uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(in_[pos_ + i]) << (8 * i);
+    pos_ += 8;
+    v = static_cast<int64_t>(u);
+    return true;
+}
+
+inline bool ByteReader::skip(size_t n) {
+    if (!need(n)) return false;
+    pos_ += n;
+    return true;
+}
 
 }  // namespace protocol

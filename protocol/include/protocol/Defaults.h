@@ -18,8 +18,10 @@ inline constexpr uint16_t kRankingPort = 6600;
 // The small HTTP file endpoint that the gateway lookup races the resolver with.
 inline constexpr uint16_t kDefaultFileStorePort = 6280;
 
-// The game's id among the server's games, and its number at the ranking service.
-inline constexpr int32_t kDefaultGameId = 22;
+// The game's id among the server's games (the hub's online button chooses it,
+// the lobby keeps records under it), and its number at the ranking service:
+// two different numbering schemes.
+inline constexpr int32_t kDefaultGameId = 3;
 inline constexpr int32_t kRankingGameNumber = 22;
 
 // Payload caps: checked on the length prefix, before anything is allocated.

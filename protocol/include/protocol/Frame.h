@@ -29,8 +29,14 @@ LengthVerdict checkLength(uint32_t n, size_t cap);
 // The whole frame for a payload: length prefix and the scrambled payload.
 std::vector<uint8_t> encodeFrame(std::span<const uint8_t> payload, uint32_t word);
 
+// Turns `frame` (4 bytes of room, then a plain payload) into the frame itself,
+// in place: writes the length and scrambles the payload. Lets a message be
+// built straight into its frame (makeFrame in Body.h).
+void sealFrame(std::vector<uint8_t>& frame, uint32_t word);
+
 // Incremental decoder for a byte stream: feed it whatever the socket gave,
-// in pieces of any size, and take payloads out as they complete.
+// in pieces of any size, and take payloads out as they complete. One reader
+// per connection, used by one thread at a time (the one that reads it).
 class FrameReader {
   public:
     enum class Event {

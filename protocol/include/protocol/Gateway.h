@@ -13,26 +13,29 @@
 // |--------|-------|------------------------------------------------|
 // | 0      | 4     | game server's IPv4 address, network byte order |
 // | 4      | 2     | its TCP port, uint16 little-endian             |
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "protocol/Bytes.h"
+#include "protocol/Commands.h"
 
 namespace protocol {
 
-inline constexpr uint16_t kCmdGateway = 0x1010;
-inline constexpr uint16_t kCmdHeartbeat = 0xC005;
-
 struct GatewayRequest {
+    static constexpr size_t kBytes = 68;
     std::string packageName;
     int32_t gameId = 0;
+    bool operator==(const GatewayRequest&) const = default;
 };
 inline constexpr size_t kGatewayRequestBytes = 68;
 
 struct GatewayReply {
     // The four address bytes in wire order (a.b.c.d is {a, b, c, d}).
+    static constexpr size_t kBytes = 6;
     uint8_t address[4] = {};
     uint16_t port = 0;
+    bool operator==(const GatewayReply&) const = default;
 };
 inline constexpr size_t kGatewayReplyBytes = 6;
 

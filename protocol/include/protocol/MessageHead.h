@@ -24,6 +24,7 @@ struct message_head {
     uint8_t lead0 = 1;
     uint8_t lead1 = 1;
     uint16_t command = 0;
+    bool operator==(const message_head&) const = default;
 };
 
 void encode(ByteWriter& w, const message_head& h);
@@ -38,6 +39,7 @@ struct RoutingPrefix {
     int32_t roomId = 0;
     int32_t deskId = 0;
     uint32_t userId = 0;
+    bool operator==(const RoutingPrefix&) const = default;
 };
 inline constexpr size_t kRoutingPrefixBytes = 12;
 
@@ -46,5 +48,15 @@ bool decode(ByteReader& r, RoutingPrefix& p);
 
 // A whole payload: the head for `command`, then `body` as given.
 std::vector<uint8_t> makePayload(uint16_t command, std::span<const uint8_t> body);
+
+// A received payload split into its head and the bytes after it; false when
+// the payload is shorter than a head.
+bool splitPayload(std::span<const uint8_t> payload, message_head& head,
+                  std::span<const uint8_t>& body);
+
+// The routing prefix in front of a client's table message, and the body
+// behind it; false when the bytes are shorter than a prefix.
+bool splitRouted(std::span<const uint8_t> afterHead, RoutingPrefix& route,
+                 std::span<const uint8_t>& body);
 
 }  // namespace protocol
