@@ -99,6 +99,22 @@ class RecordingStore final : public Store {
         thread = std::this_thread::get_id();
         return ++calls;
     }
+    // The rest is not used here.
+    std::optional<Account> loginGuest(std::string_view, std::string_view,
+                                      const NewAccount&) override {
+        return std::nullopt;
+    }
+    std::optional<Account> account(uint32_t, int32_t) override { return std::nullopt; }
+    std::vector<GameRecord> records(uint32_t) override { return {}; }
+    std::optional<GameRecord> record(uint32_t, int32_t) override { return std::nullopt; }
+    NicknameResult changeNickname(uint32_t, std::string_view) override {
+        return NicknameResult::Failed;
+    }
+    std::vector<PropHolding> props(uint32_t, int64_t) override { return {}; }
+    BuyOutcome buyProp(uint32_t, int32_t, int32_t, int32_t, int32_t, int64_t) override {
+        return {};
+    }
+    RewardOutcome reward(uint32_t, int32_t, int32_t, int32_t, int64_t) override { return {}; }
     std::thread::id thread;
     int32_t calls = 0;
 };
