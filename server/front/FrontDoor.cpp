@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* kSharedDeviceId = "00000000-0000-0000-0000-000000000000";
 
-unsigned long long idOf(const Connection& c) {
-    return static_cast<unsigned long long>(c.id());
-}
-
 }  // namespace
 
 FrontDoor::FrontDoor(StoreThread& store, const ForbiddenWords& words, std::string contact)
