@@ -68,7 +68,7 @@ void FrontDoor::login(Connection& c, std::span<const uint8_t> body) {
         return;
     }
     logLine("game #%llu guest login (package '%s', version '%s')", idOf(c),
-            request.packageName.c_str(), request.appVersion.c_str());
+            logSafe(request.packageName).c_str(), logSafe(request.appVersion).c_str());
     NewAccount fresh;
     fresh.points = kStartingPoints;
     fresh.gold = kStartingGold;

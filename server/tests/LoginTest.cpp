@@ -185,3 +185,17 @@ TEST_F(LoginTest, RequestInAnotherUsersNameIsRefusedByClosing) {
 
 }  // namespace
 }  // namespace server::test
+
+#include "core/Log.h"
+
+namespace server::test {
+namespace {
+
+TEST(LogSafeTest, PeerTextCannotBreakOrForgeALogLine) {
+    EXPECT_EQ(logSafe("org.fivara\n2026-12-24T00:00:00Z forged\r\x7F\t"),
+              "org.fivara?2026-12-24T00:00:00Z forged???");
+    EXPECT_EQ(logSafe("\xE6\xB8\xB8\xE5\xAE\xA2"), "\xE6\xB8\xB8\xE5\xAE\xA2");  // UTF-8 kept
+}
+
+}  // namespace
+}  // namespace server::test
