@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "HallPeer.h"
+#include "core/Log.h"
 #include "protocol/Commands.h"
 #include "protocol/Defaults.h"
 #include "protocol/Hall.h"
@@ -185,8 +186,6 @@ TEST_F(LoginTest, RequestInAnotherUsersNameIsRefusedByClosing) {
 
 }  // namespace
 }  // namespace server::test
-
-#include "core/Log.h"
 
 namespace server::test {
 namespace {
