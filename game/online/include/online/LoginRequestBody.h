@@ -1,0 +1,29 @@
+#pragma once
+// The login request as the platform and the caller give it, checked and with
+// every text cut to its field.
+//
+// Main thread only.
+
+#include <string>
+
+#include "protocol/Session.h"
+
+enum class LoginCheck {
+    Ok,
+    NoDeviceId,  // empty or the all-zero identifier
+    NoAccount,   // an external account without name or password
+};
+
+// Fills `out` for the game `gameId` from the arguments and the platform
+// bridge (device id, version, package, modified-device flag); `out` is
+// complete only when the check is Ok.
+LoginCheck buildLoginRequest(const std::string& account, const std::string& password, int loginType,
+                             int gameId, protocol::LoginRequest& out);
+
+// The password every installation sends with an external-account login:
+// the setting "account_password" of fivara.conf, or its default.
+std::string accountPassword();
+
+// At most `width - 1` bytes of `text`, never cutting a UTF-8 character: what
+// a text field of that width keeps.
+std::string fieldText(const std::string& text, size_t width);
