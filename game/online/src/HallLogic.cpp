@@ -117,6 +117,13 @@ bool HallLogic::requestBuyProp(int propId) {
     return true;
 }
 
+bool HallLogic::sendExternalProfile(protocol::ExternalProfile profile) {
+    if (!me()) return false;
+    profile.userId = me()->userId;
+    sendBody(protocol::kCmdProfile, profile);
+    return true;
+}
+
 bool HallLogic::requestVideoReward() {
     if (!me()) return false;
     protocol::CurrencyChangeRequest reward;

@@ -16,6 +16,7 @@
 
 #include "online/BaseLogic.h"
 #include "online/LogicCallbacks.h"
+#include "protocol/Session.h"
 
 class HallLogic : public BaseLogic {
   public:
@@ -49,6 +50,9 @@ class HallLogic : public BaseLogic {
     // While the price of the prop is unknown (no price list, or the prop is
     // not in it) nothing is sent and onStoreCallback(false, "") reports it.
     bool requestBuyProp(int propId);
+    // 0xC001: the profile of an external account (see ExternalAccount.h),
+    // with the login reply's user id; nothing without a login reply.
+    bool sendExternalProfile(protocol::ExternalProfile profile);
     // 0x5001: the reward after a watched video (gold 1, reason 3). The
     // server decides what is credited.
     bool requestVideoReward();
