@@ -5,7 +5,6 @@
 // whatever a test did.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -100,7 +99,8 @@ class OnlineTest : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         auto* files = engine::FileUtils::getInstance();
-        if (const char* res = std::getenv("FIVARA_RES_DIR")) files->setResourceRoots({res});
+        files->setResourceRoots({FIVARA_ASSETS_DIR});
+        files->setSearchPaths({"res-fivara-skin4/zh"});
         files->setWritablePath(dir.string() + "/");
         bridge::forgetDeviceIdForTesting();
         engine::Clock::instance().setManual(true);
