@@ -3,10 +3,12 @@
 #include <atomic>
 #include <span>
 
+#include "MessageBody.h"
 #include "bridge/PlatformBridge.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/WorkerThreads.h"
+#include "online/FieldText.h"
 #include "online/LoginRequestBody.h"
 #include "online/OnlineCache.h"
 #include "online/OnlineSession.h"
@@ -29,11 +31,6 @@ SocketMessageHandler*& friendSystem() {
 }
 engine::Scheduler* scheduler() {
     return engine::Director::getInstance()->getScheduler();
-}
-size_t bodySize(int length) {
-    return length > static_cast<int>(protocol::kHeadBytes)
-               ? static_cast<size_t>(length) - protocol::kHeadBytes
-               : 0;
 }
 }  // namespace
 
@@ -144,7 +141,7 @@ void BaseLogic::buyChangeResult(protocol::message_head* head, const uint8_t* bod
 
 bool BaseLogic::applyCurrencyChange(const uint8_t* body, size_t size) {
     protocol::CurrencyUpdate update;
-    if (!protocol::decodeBody(std::span(body, size), update)) return false;
+    if (!decodeMessageBody(body, size, update)) return false;
     OnlineCache& cache = onlineCache();
     if (update.kind == protocol::CurrencyUpdate::kRewardKind)
         cache.addRewardCounter(kRewardCounterStep);
@@ -154,7 +151,7 @@ bool BaseLogic::applyCurrencyChange(const uint8_t* body, size_t size) {
 
 bool BaseLogic::storeLoginReply(const uint8_t* body, size_t size) {
     protocol::user_back reply;
-    if (!protocol::decodeBody(std::span(body, size), reply)) return false;
+    if (!decodeMessageBody(body, size, reply)) return false;
     onlineCache().setUserLogonResult(reply);
     SocketThread::getInstance()->setLoggedIn(true);
     return true;

@@ -1,6 +1,6 @@
 #include "online/ExternalAccount.h"
 
-#include "online/LoginRequestBody.h"
+#include "online/FieldText.h"
 
 namespace {
 constexpr int kQQ = 1;

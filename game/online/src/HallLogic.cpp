@@ -3,8 +3,9 @@
 #include <span>
 #include <vector>
 
+#include "MessageBody.h"
 #include "engine/Ref.h"
-#include "online/LoginRequestBody.h"
+#include "online/FieldText.h"
 #include "online/OnlineCache.h"
 #include "online/Outbox.h"
 #include "protocol/Body.h"
@@ -16,22 +17,9 @@
 #include "text/GameText.h"
 
 namespace {
-
-size_t bodySize(int length) {
-    return length > static_cast<int>(protocol::kHeadBytes)
-               ? static_cast<size_t>(length) - protocol::kHeadBytes
-               : 0;
-}
-
 const protocol::user_back* me() {
     return onlineCache().getUserLogonResult();
 }
-
-template <class T>
-bool decode(const uint8_t* body, size_t size, T& out) {
-    return protocol::decodeBody(std::span(body, size), out);
-}
-
 }  // namespace
 
 HallLogic::HallLogic() {
@@ -143,13 +131,13 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
     switch (head->command) {
         case protocol::kCmdCurrencyPush: {
             protocol::CurrencyUpdate update;
-            if (decode(body, size, update))
+            if (decodeMessageBody(body, size, update))
                 cache.updatGoldAndDiamond(update.gold, update.secondCurrency, update.points);
             break;
         }
         case protocol::kCmdProps: {
             protocol::_user_buy_info_get props;
-            if (decode(body, size, props)) cache.setUserPropInfo(props);
+            if (decodeMessageBody(body, size, props)) cache.setUserPropInfo(props);
             break;
         }
         case protocol::kCmdPropBought:
@@ -158,7 +146,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             break;
         case protocol::kCmdStorePrices: {
             protocol::_request_store_price_result prices;
-            if (decode(body, size, prices)) cache.setStorePrice(prices);
+            if (decodeMessageBody(body, size, prices)) cache.setStorePrice(prices);
             break;
         }
         case protocol::kCmdLoginAccepted:
@@ -170,7 +158,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             break;
         case protocol::kCmdLoginExtra: {
             protocol::user_back_ex extra;
-            if (decode(body, size, extra)) cache.setUserLogonResultEx(extra);
+            if (decodeMessageBody(body, size, extra)) cache.setUserLogonResultEx(extra);
             break;
         }
         case protocol::kCmdRoomList:
@@ -178,7 +166,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             break;
         case protocol::kCmdRoomEntered: {
             protocol::user_gamesinfo info;
-            const bool ok = decode(body, size, info);
+            const bool ok = decodeMessageBody(body, size, info);
             if (ok) cache.addGamesInfo(info);
             if (rooms_)
                 rooms_->onHallEnterRoomCallback(
@@ -244,7 +232,7 @@ void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
         case protocol::kCmdFriendTableCreated:
         case protocol::kCmdFriendTableInfo: {
             protocol::_friend_desk_rsp desk;
-            const bool ok = decode(body, size, desk);
+            const bool ok = decodeMessageBody(body, size, desk);
             if (ok) {
                 cache.setFriendRoomInfo(desk);
                 cache.setCurrentRoom(desk.roomId);
@@ -258,7 +246,7 @@ void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
             break;
         case protocol::kCmdFriendTableJoined: {
             protocol::FriendDeskJoined joined;
-            const bool ok = decode(body, size, joined);
+            const bool ok = decodeMessageBody(body, size, joined);
             if (ok) {
                 cache.setFriendRoomInfo(joined.desk);
                 cache.setCurrentRoom(joined.desk.roomId);
@@ -268,7 +256,7 @@ void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
         }
         case protocol::kCmdFriendTableNotJoined: {
             protocol::FriendDeskRefused refused;
-            decode(body, size, refused);
+            decodeMessageBody(body, size, refused);
             if (rooms_)
                 rooms_->onHallEnterFriendRoomCallBack(false, static_cast<char>(refused.result));
             break;
@@ -278,7 +266,7 @@ void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
 
 void HallLogic::onUserState(const uint8_t* body, size_t size) {
     protocol::user_state state;
-    if (!decode(body, size, state)) return;
+    if (!decodeMessageBody(body, size, state)) return;
     if (state.state != protocol::user_state::kSeated &&
         state.state != protocol::user_state::kPlaying)
         return;
@@ -288,7 +276,7 @@ void HallLogic::onUserState(const uint8_t* body, size_t size) {
 
 void HallLogic::onNicknameChanged(const uint8_t* body, size_t size) {
     protocol::NicknameChanged changed;
-    const bool ok = decode(body, size, changed) && !changed.nickname.empty();
+    const bool ok = decodeMessageBody(body, size, changed) && !changed.nickname.empty();
     if (ok) onlineCache().changeNickName(changed.nickname);
     if (rooms_) rooms_->onHallChangeNickNameCallBack(ok, "");
 }

@@ -1,6 +1,7 @@
 #include "online/LoginRequestBody.h"
 
 #include "bridge/PlatformBridge.h"
+#include "online/FieldText.h"
 
 namespace {
 constexpr const char* kNoDevice = "00000000-0000-0000-0000-000000000000";
@@ -14,15 +15,6 @@ constexpr size_t kDeviceField = 50;
 constexpr size_t kVersionField = 32;
 constexpr size_t kPackageField = 67;
 }  // namespace
-
-std::string fieldText(const std::string& text, size_t width) {
-    if (width == 0) return {};
-    if (text.size() < width) return text;
-    size_t cut = width - 1;
-    // Step back over continuation bytes to the start of the cut character.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut);
-}
 
 LoginCheck buildLoginRequest(const std::string& account, const std::string& password, int loginType,
                              int gameId, protocol::LoginRequest& out) {

@@ -220,6 +220,35 @@ TEST_F(HallReplies, TextsFromTheWireAreKeptWithinTheirFields) {
     EXPECT_EQ(asked[0].userId, 77u);
 }
 
+TEST_F(HallReplies, AHeartbeatAnswerClosesTheReconnectDialogAndFriendCodesGoToTheFriendSystem) {
+    auto scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    frame();
+    auto dialog = engine::Node::create();
+    dialog->setName("FivaraLoginFrameLayer");
+    scene->addChild(dialog);
+    Recorder r;
+    auto hall = makeHall(r);
+    deliverRaw(*hall, kCmdHeartbeat, {});
+    EXPECT_EQ(scene->getChildByName("FivaraLoginFrameLayer"), nullptr);
+
+    struct Friends : SocketMessageHandler {
+        std::vector<uint16_t> got;
+        void onSocketMessage(message_head* head, const uint8_t*, int) override {
+            got.push_back(head->command);
+        }
+    } friends;
+    BaseLogic::setFriendSystemHandler(&friends);
+    deliverRaw(*hall, kCmdFriendFirst, {});
+    deliverRaw(*hall, kCmdFriendLast, {});
+    deliverRaw(*hall, kCmdGameStart, {});  // not the hall's: ignored
+    BaseLogic::setFriendSystemHandler(nullptr);
+    deliverRaw(*hall, kCmdFriendFirst, {});
+    EXPECT_EQ(friends.got, (std::vector<uint16_t>{kCmdFriendFirst, kCmdFriendLast}));
+    EXPECT_TRUE(r.calls.empty());
+    engine::Director::getInstance()->reset();
+}
+
 TEST_F(HallReplies, EnterGameOpensTheTableSceneOfTheCurrentRoomForThisGameOnly) {
     std::vector<bool> made;
     GameCreator::getInstance()->setTableSceneFactory([&](bool friendTable) {

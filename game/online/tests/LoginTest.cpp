@@ -3,6 +3,7 @@
 // server went away.
 #include "OnlineFixture.h"
 #include "online/ExternalAccount.h"
+#include "online/FieldText.h"
 #include "online/LoginRequestBody.h"
 #include "online/OnlineSession.h"
 #include "protocol/Commands.h"

@@ -23,7 +23,3 @@ LoginCheck buildLoginRequest(const std::string& account, const std::string& pass
 // The password every installation sends with an external-account login:
 // the setting "account_password" of fivara.conf, or its default.
 std::string accountPassword();
-
-// At most `width - 1` bytes of `text`, never cutting a UTF-8 character: what
-// a text field of that width keeps.
-std::string fieldText(const std::string& text, size_t width);
