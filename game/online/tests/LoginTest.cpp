@@ -74,7 +74,7 @@ TEST_F(Login, TextsFromThePlatformAreCutToTheirFields) {
 
 #ifdef FIVARA_SERVER_BINARY
 
-TEST_F(Login, DISABLED_AGuestLogsInAndTheListenerHearsItWithTheUserRecord) {
+TEST_F(Login, AGuestLogsInAndTheListenerHearsItWithTheUserRecord) {
     startServer();
     Recorder r;
     auto hall = makeHall(r);
@@ -103,7 +103,7 @@ TEST_F(Login, AnExternalAccountFromThePlatformIsRefusedByTheServerAndReportedAsA
     EXPECT_EQ(onlineCache().getUserLogonResult(), nullptr);
 }
 
-TEST_F(Login, DISABLED_AfterTheServerWentAwayTheLobbyLogsInAgain) {
+TEST_F(Login, AfterTheServerWentAwayTheLobbyLogsInAgain) {
     startServer();
     Recorder r;
     auto hall = makeHall(r);
