@@ -109,6 +109,7 @@ bool BaseLogic::userLogout() {
     const protocol::user_back* me = onlineCache().getUserLogonResult();
     if (!me) return false;
     sendBody(protocol::kCmdLogout, protocol::UserIdBody{me->userId});
+    SocketThread::getInstance()->setLoggedIn(false);
     return true;
 }
 
