@@ -5,8 +5,10 @@
 
 #include "MessageBody.h"
 #include "engine/Ref.h"
+#include "lobby/SaveRoomListModule.h"
+#include "lobby/SaveSelectGameModule.h"
+#include "lobby/SaveUserInfoModule.h"
 #include "online/FieldText.h"
-#include "online/OnlineCache.h"
 #include "online/Outbox.h"
 #include "protocol/Body.h"
 #include "protocol/Commands.h"
@@ -18,7 +20,7 @@
 
 namespace {
 const protocol::user_back* me() {
-    return onlineCache().getUserLogonResult();
+    return SaveUserInfoModule::getInstance()->getUserLogonResult();
 }
 }  // namespace
 
@@ -32,7 +34,7 @@ HallLogic::~HallLogic() {
 }
 
 bool HallLogic::sendGameAndUser(unsigned cmd) {
-    const int game = onlineCache().getCurrentGame();
+    const int game = SaveSelectGameModule::getInstance()->getCurrentGame();
     if (game == -1 || !me()) {
         if (rooms_) rooms_->onHallGetRoomCallback(false, "");
         return false;
@@ -60,10 +62,10 @@ bool HallLogic::requestEnterRoom(int roomId) {
 }
 
 int HallLogic::requsetCreateFriendRoom() {
-    const int room = onlineCache().getFriendRoomID();
+    const int room = SaveRoomListModule::getInstance()->getFriendRoomID();
     if (!me() || room == -1) return 0;
     protocol::FriendTableCreate create;
-    create.gameId = onlineCache().getCurrentGame();
+    create.gameId = SaveSelectGameModule::getInstance()->getCurrentGame();
     create.userId = me()->userId;
     create.roomId = room;
     sendBody(protocol::kCmdCreateFriendTable, create);
@@ -71,10 +73,10 @@ int HallLogic::requsetCreateFriendRoom() {
 }
 
 int HallLogic::requsetEnterFriendRoom(std::string code) {
-    const int room = onlineCache().getFriendRoomID();
+    const int room = SaveRoomListModule::getInstance()->getFriendRoomID();
     if (!me() || room == -1) return 0;
     protocol::FriendTableJoin join;
-    join.gameId = onlineCache().getCurrentGame();
+    join.gameId = SaveSelectGameModule::getInstance()->getCurrentGame();
     join.userId = me()->userId;
     join.roomId = room;
     join.code = fieldText(code, protocol::kJoinCodeField);
@@ -89,13 +91,13 @@ bool HallLogic::requestGamesInfo() {
 }
 
 bool HallLogic::requestBuyProp(int propId) {
-    const int price = onlineCache().getStorePrice(propId);
+    const int price = SaveSelectGameModule::getInstance()->getStorePrice(propId);
     if (!me() || price < 0) {
         if (rooms_) rooms_->onStoreCallback(false, "");
         return false;
     }
     protocol::BuyRequest buy;
-    buy.gameId = onlineCache().getCurrentGame();
+    buy.gameId = SaveSelectGameModule::getInstance()->getCurrentGame();
     buy.userId = me()->userId;
     buy.goldChange = -price;
     buy.propId = propId;
@@ -115,7 +117,7 @@ bool HallLogic::sendExternalProfile(protocol::ExternalProfile profile) {
 bool HallLogic::requestVideoReward() {
     if (!me()) return false;
     protocol::CurrencyChangeRequest reward;
-    reward.gameId = onlineCache().getCurrentGame();
+    reward.gameId = SaveSelectGameModule::getInstance()->getCurrentGame();
     reward.userId = me()->userId;
     reward.goldChange = 1;
     reward.reason = protocol::CurrencyChangeRequest::kVideoReward;
@@ -127,17 +129,18 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
     // A listener may close its screen, and with it this object, in its call.
     engine::RefGuard keep(this);
     const size_t size = bodySize(length);
-    OnlineCache& cache = onlineCache();
     switch (head->command) {
         case protocol::kCmdCurrencyPush: {
             protocol::CurrencyUpdate update;
             if (decodeMessageBody(body, size, update))
-                cache.updatGoldAndDiamond(update.gold, update.secondCurrency, update.points);
+                SaveUserInfoModule::getInstance()->updatGoldAndDiamond(
+                    update.gold, update.secondCurrency, update.points);
             break;
         }
         case protocol::kCmdProps: {
             protocol::_user_buy_info_get props;
-            if (decodeMessageBody(body, size, props)) cache.setUserPropInfo(props);
+            if (decodeMessageBody(body, size, props))
+                SaveUserInfoModule::getInstance()->setUserPropInfo(props);
             break;
         }
         case protocol::kCmdPropBought:
@@ -146,7 +149,8 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             break;
         case protocol::kCmdStorePrices: {
             protocol::_request_store_price_result prices;
-            if (decodeMessageBody(body, size, prices)) cache.setStorePrice(prices);
+            if (decodeMessageBody(body, size, prices))
+                SaveSelectGameModule::getInstance()->setStorePrice(prices);
             break;
         }
         case protocol::kCmdLoginAccepted:
@@ -158,7 +162,8 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             break;
         case protocol::kCmdLoginExtra: {
             protocol::user_back_ex extra;
-            if (decodeMessageBody(body, size, extra)) cache.setUserLogonResultEx(extra);
+            if (decodeMessageBody(body, size, extra))
+                SaveUserInfoModule::getInstance()->setUserLogonResultEx(extra);
             break;
         }
         case protocol::kCmdRoomList:
@@ -167,7 +172,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
         case protocol::kCmdRoomEntered: {
             protocol::user_gamesinfo info;
             const bool ok = decodeMessageBody(body, size, info);
-            if (ok) cache.addGamesInfo(info);
+            if (ok) SaveUserInfoModule::getInstance()->addGamesInfo(info);
             if (rooms_)
                 rooms_->onHallEnterRoomCallback(
                     ok, ok ? "" : getStrByLanguage(IDX_LN_Insufficient_Privilege, 0));
@@ -215,27 +220,26 @@ void HallLogic::onRoomList(const uint8_t* body, size_t size) {
         if (rooms_) rooms_->onHallGetRoomCallback(false, "");
         return;
     }
-    onlineCache().replaceRooms(rooms);
+    SaveRoomListModule::getInstance()->setRoomList(rooms);
     if (rooms_) rooms_->onHallGetRoomCallback(true, "");
 }
 
 void HallLogic::onGamesInfo(const uint8_t* body, size_t size) {
     std::vector<protocol::user_gamesinfo> games;
     if (!protocol::decodeList(std::span(body, size), games) || games.empty()) return;
-    for (const auto& g : games) onlineCache().addGamesInfo(g);
+    for (const auto& g : games) SaveUserInfoModule::getInstance()->addGamesInfo(g);
     if (rooms_) rooms_->onHallGetGamesInfoCallBack(true, "");
 }
 
 void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
-    OnlineCache& cache = onlineCache();
     switch (cmd) {
         case protocol::kCmdFriendTableCreated:
         case protocol::kCmdFriendTableInfo: {
             protocol::_friend_desk_rsp desk;
             const bool ok = decodeMessageBody(body, size, desk);
             if (ok) {
-                cache.setFriendRoomInfo(desk);
-                cache.setCurrentRoom(desk.roomId);
+                SaveSelectGameModule::getInstance()->setFriendRoomInfo(desk);
+                SaveSelectGameModule::getInstance()->setCurrentRoom(desk.roomId);
             }
             if (cmd == protocol::kCmdFriendTableCreated && rooms_)
                 rooms_->onHallCreateFriendRoomCallBack(ok, "");
@@ -248,8 +252,8 @@ void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
             protocol::FriendDeskJoined joined;
             const bool ok = decodeMessageBody(body, size, joined);
             if (ok) {
-                cache.setFriendRoomInfo(joined.desk);
-                cache.setCurrentRoom(joined.desk.roomId);
+                SaveSelectGameModule::getInstance()->setFriendRoomInfo(joined.desk);
+                SaveSelectGameModule::getInstance()->setCurrentRoom(joined.desk.roomId);
             }
             if (rooms_) rooms_->onHallEnterFriendRoomCallBack(ok, static_cast<char>(joined.result));
             break;
@@ -270,14 +274,14 @@ void HallLogic::onUserState(const uint8_t* body, size_t size) {
     if (state.state != protocol::user_state::kSeated &&
         state.state != protocol::user_state::kPlaying)
         return;
-    onlineCache().setCurrentRoom(state.roomId);
+    SaveSelectGameModule::getInstance()->setCurrentRoom(state.roomId);
     if (rooms_) rooms_->onHallReComeEnterRoomCallback(true, "");
 }
 
 void HallLogic::onNicknameChanged(const uint8_t* body, size_t size) {
     protocol::NicknameChanged changed;
     const bool ok = decodeMessageBody(body, size, changed) && !changed.nickname.empty();
-    if (ok) onlineCache().changeNickName(changed.nickname);
+    if (ok) SaveUserInfoModule::getInstance()->changeNickName(changed.nickname);
     if (rooms_) rooms_->onHallChangeNickNameCallBack(ok, "");
 }
 
