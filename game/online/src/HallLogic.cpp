@@ -173,9 +173,8 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             protocol::user_gamesinfo info;
             const bool ok = decodeMessageBody(body, size, info);
             if (ok) SaveUserInfoModule::getInstance()->addGamesInfo(info);
-            if (rooms_)
-                rooms_->onHallEnterRoomCallback(
-                    ok, ok ? "" : getStrByLanguage(IDX_LN_Insufficient_Privilege, 0));
+            // An unreadable answer is a failure without a reason to show.
+            if (rooms_) rooms_->onHallEnterRoomCallback(ok, "");
             break;
         }
         case protocol::kCmdRoomRefused:
