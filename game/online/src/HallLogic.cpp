@@ -19,8 +19,17 @@
 #include "text/GameText.h"
 
 namespace {
+SaveUserInfoModule* user() {
+    return SaveUserInfoModule::getInstance();
+}
+SaveSelectGameModule* session() {
+    return SaveSelectGameModule::getInstance();
+}
 const protocol::user_back* me() {
-    return SaveUserInfoModule::getInstance()->getUserLogonResult();
+    return user()->getUserLogonResult();
+}
+int currentGame() {
+    return session()->getCurrentGame();
 }
 }  // namespace
 
@@ -34,7 +43,7 @@ HallLogic::~HallLogic() {
 }
 
 bool HallLogic::sendGameAndUser(unsigned cmd) {
-    const int game = SaveSelectGameModule::getInstance()->getCurrentGame();
+    const int game = currentGame();
     if (game == -1 || !me()) {
         if (rooms_) rooms_->onHallGetRoomCallback(false, "");
         return false;
@@ -65,7 +74,7 @@ int HallLogic::requsetCreateFriendRoom() {
     const int room = SaveRoomListModule::getInstance()->getFriendRoomID();
     if (!me() || room == -1) return 0;
     protocol::FriendTableCreate create;
-    create.gameId = SaveSelectGameModule::getInstance()->getCurrentGame();
+    create.gameId = currentGame();
     create.userId = me()->userId;
     create.roomId = room;
     sendBody(protocol::kCmdCreateFriendTable, create);
@@ -76,7 +85,7 @@ int HallLogic::requsetEnterFriendRoom(std::string code) {
     const int room = SaveRoomListModule::getInstance()->getFriendRoomID();
     if (!me() || room == -1) return 0;
     protocol::FriendTableJoin join;
-    join.gameId = SaveSelectGameModule::getInstance()->getCurrentGame();
+    join.gameId = currentGame();
     join.userId = me()->userId;
     join.roomId = room;
     join.code = fieldText(code, protocol::kJoinCodeField);
@@ -91,13 +100,13 @@ bool HallLogic::requestGamesInfo() {
 }
 
 bool HallLogic::requestBuyProp(int propId) {
-    const int price = SaveSelectGameModule::getInstance()->getStorePrice(propId);
+    const int price = session()->getStorePrice(propId);
     if (!me() || price < 0) {
         if (rooms_) rooms_->onStoreCallback(false, "");
         return false;
     }
     protocol::BuyRequest buy;
-    buy.gameId = SaveSelectGameModule::getInstance()->getCurrentGame();
+    buy.gameId = currentGame();
     buy.userId = me()->userId;
     buy.goldChange = -price;
     buy.propId = propId;
@@ -117,7 +126,7 @@ bool HallLogic::sendExternalProfile(protocol::ExternalProfile profile) {
 bool HallLogic::requestVideoReward() {
     if (!me()) return false;
     protocol::CurrencyChangeRequest reward;
-    reward.gameId = SaveSelectGameModule::getInstance()->getCurrentGame();
+    reward.gameId = currentGame();
     reward.userId = me()->userId;
     reward.goldChange = 1;
     reward.reason = protocol::CurrencyChangeRequest::kVideoReward;
@@ -133,14 +142,12 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
         case protocol::kCmdCurrencyPush: {
             protocol::CurrencyUpdate update;
             if (decodeMessageBody(body, size, update))
-                SaveUserInfoModule::getInstance()->updatGoldAndDiamond(
-                    update.gold, update.secondCurrency, update.points);
+                user()->updatGoldAndDiamond(update.gold, update.secondCurrency, update.points);
             break;
         }
         case protocol::kCmdProps: {
             protocol::_user_buy_info_get props;
-            if (decodeMessageBody(body, size, props))
-                SaveUserInfoModule::getInstance()->setUserPropInfo(props);
+            if (decodeMessageBody(body, size, props)) user()->setUserPropInfo(props);
             break;
         }
         case protocol::kCmdPropBought:
@@ -149,8 +156,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             break;
         case protocol::kCmdStorePrices: {
             protocol::_request_store_price_result prices;
-            if (decodeMessageBody(body, size, prices))
-                SaveSelectGameModule::getInstance()->setStorePrice(prices);
+            if (decodeMessageBody(body, size, prices)) session()->setStorePrice(prices);
             break;
         }
         case protocol::kCmdLoginAccepted:
@@ -162,8 +168,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             break;
         case protocol::kCmdLoginExtra: {
             protocol::user_back_ex extra;
-            if (decodeMessageBody(body, size, extra))
-                SaveUserInfoModule::getInstance()->setUserLogonResultEx(extra);
+            if (decodeMessageBody(body, size, extra)) user()->setUserLogonResultEx(extra);
             break;
         }
         case protocol::kCmdRoomList:
@@ -172,7 +177,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
         case protocol::kCmdRoomEntered: {
             protocol::user_gamesinfo info;
             const bool ok = decodeMessageBody(body, size, info);
-            if (ok) SaveUserInfoModule::getInstance()->addGamesInfo(info);
+            if (ok) user()->addGamesInfo(info);
             // An unreadable answer is a failure without a reason to show.
             if (rooms_) rooms_->onHallEnterRoomCallback(ok, "");
             break;
@@ -226,7 +231,7 @@ void HallLogic::onRoomList(const uint8_t* body, size_t size) {
 void HallLogic::onGamesInfo(const uint8_t* body, size_t size) {
     std::vector<protocol::user_gamesinfo> games;
     if (!protocol::decodeList(std::span(body, size), games) || games.empty()) return;
-    for (const auto& g : games) SaveUserInfoModule::getInstance()->addGamesInfo(g);
+    for (const auto& g : games) user()->addGamesInfo(g);
     if (rooms_) rooms_->onHallGetGamesInfoCallBack(true, "");
 }
 
@@ -237,8 +242,8 @@ void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
             protocol::_friend_desk_rsp desk;
             const bool ok = decodeMessageBody(body, size, desk);
             if (ok) {
-                SaveSelectGameModule::getInstance()->setFriendRoomInfo(desk);
-                SaveSelectGameModule::getInstance()->setCurrentRoom(desk.roomId);
+                session()->setFriendRoomInfo(desk);
+                session()->setCurrentRoom(desk.roomId);
             }
             if (cmd == protocol::kCmdFriendTableCreated && rooms_)
                 rooms_->onHallCreateFriendRoomCallBack(ok, "");
@@ -251,8 +256,8 @@ void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
             protocol::FriendDeskJoined joined;
             const bool ok = decodeMessageBody(body, size, joined);
             if (ok) {
-                SaveSelectGameModule::getInstance()->setFriendRoomInfo(joined.desk);
-                SaveSelectGameModule::getInstance()->setCurrentRoom(joined.desk.roomId);
+                session()->setFriendRoomInfo(joined.desk);
+                session()->setCurrentRoom(joined.desk.roomId);
             }
             if (rooms_) rooms_->onHallEnterFriendRoomCallBack(ok, static_cast<char>(joined.result));
             break;
@@ -273,14 +278,14 @@ void HallLogic::onUserState(const uint8_t* body, size_t size) {
     if (state.state != protocol::user_state::kSeated &&
         state.state != protocol::user_state::kPlaying)
         return;
-    SaveSelectGameModule::getInstance()->setCurrentRoom(state.roomId);
+    session()->setCurrentRoom(state.roomId);
     if (rooms_) rooms_->onHallReComeEnterRoomCallback(true, "");
 }
 
 void HallLogic::onNicknameChanged(const uint8_t* body, size_t size) {
     protocol::NicknameChanged changed;
     const bool ok = decodeMessageBody(body, size, changed) && !changed.nickname.empty();
-    if (ok) SaveUserInfoModule::getInstance()->changeNickName(changed.nickname);
+    if (ok) user()->changeNickName(changed.nickname);
     if (rooms_) rooms_->onHallChangeNickNameCallBack(ok, "");
 }
 
