@@ -84,7 +84,11 @@ void BaseLogic::updateResult(float) {
     attempt_.reset();
     scheduler()->unschedule(kConnectPollKey, this);
     const bool connected = result == kConnected;
-    if (connected) OnlineSession::getInstance()->restartWatch();
+    if (connected) {
+        // A fresh connection: alive as of now, and not logged in yet.
+        OnlineSession::getInstance()->restartWatch();
+        SocketThread::getInstance()->setLoggedIn(false);
+    }
     engine::RefGuard keep(this);
     if (listener_) listener_->onConnectSeverCallBack(connected);
 }
