@@ -52,7 +52,7 @@ class ServerProcess {
         }
     }
     ~ServerProcess() {
-        if (pid_ > 0) {
+        if (pid_ > 0 && !exited_) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
@@ -85,6 +85,22 @@ class ServerProcess {
         return 0;
     }
 
+    // The exit status, or -1 when the process is still running at the time-out.
+    int waitExit(std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        do {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return -1;
+    }
+
+    pid_t pid() const { return pid_; }
+
   private:
     static int& counter() {
         static int n = 0;
@@ -93,6 +109,7 @@ class ServerProcess {
     std::string bind_;
     std::filesystem::path dir_;
     pid_t pid_ = -1;
+    bool exited_ = false;
 };
 
 }  // namespace looptest
