@@ -178,8 +178,9 @@ void FivaraRoomLayer::onHallGetRoomCallback(bool ok, const std::string&) {
 
 void FivaraRoomLayer::showRoomList() {
     int shown = 0;
+    const std::vector<protocol::room_info> rooms = lobby::services().rooms();
     const protocol::room_info* friendRoom = nullptr;
-    for (const protocol::room_info& room : lobby::services().rooms()) {
+    for (const protocol::room_info& room : rooms) {
         if (room.roomType == protocol::room_info::kFriendRoomType) {
             if (!friendRoom) friendRoom = &room;
             continue;
