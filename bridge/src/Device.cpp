@@ -23,7 +23,22 @@ std::string& cachedDeviceId() {
 }
 }  // namespace
 
-void forgetDeviceIdForTesting() { cachedDeviceId().clear(); }
+namespace {
+bool& deviceIdOverridden() {
+    static bool overridden = false;
+    return overridden;
+}
+}  // namespace
+
+void forgetDeviceIdForTesting() {
+    cachedDeviceId().clear();
+    deviceIdOverridden() = false;
+}
+
+void setDeviceIdForTesting(const std::string& id) {
+    cachedDeviceId() = id;
+    deviceIdOverridden() = true;
+}
 
 DesktopState& desktopState() {
     static DesktopState state;
@@ -75,7 +90,7 @@ void initApp() {
 
 std::string getDevId() {
     std::string& cached = bridge::cachedDeviceId();
-    if (!cached.empty()) return cached;
+    if (!cached.empty() || bridge::deviceIdOverridden()) return cached;
     auto* files = engine::FileUtils::getInstance();
     const std::string path = bridge::writableFile("device.id");
     if (auto stored = files->getStringFromFile(path)) {

@@ -85,6 +85,7 @@ bool Server::start(std::string& error) {
         return false;
     }
     std::filesystem::create_directories(config_.dataDir, ec);
+    if (!loadForbiddenWords(error)) return false;
     std::string dbPath = config_.dataDir + "/fivara-server.db";
     auto store = openSqliteStore(dbPath, error);
     if (!store) return false;
@@ -99,12 +100,23 @@ bool Server::start(std::string& error) {
     return true;
 }
 
+bool Server::loadForbiddenWords(std::string& error) {
+    std::string path = config_.forbiddenWordsFile;
+    if (path.empty()) {
+        path = config_.dataDir + "/forbidden-words.txt";
+        if (!std::filesystem::exists(path)) return true;  // the built-in words only
+    }
+    if (!forbiddenWords_.load(path, error)) return false;
+    logLine("%zu forbidden words (%s and built in)", forbiddenWords_.size(), path.c_str());
+    return true;
+}
+
 bool Server::startServices(const asio::ip::address& bind, std::string& error) {
     std::array<uint8_t, 4> advertised{};
     std::string advertisedText = reachableAddress(config_.advertiseAddress, bind);
     if (!ipv4Bytes(advertisedText, advertised, error)) return false;
     gateway_ = std::make_unique<GatewayService>(advertised, config_.advertisePort);
-    frontDoor_ = std::make_unique<FrontDoor>();
+    frontDoor_ = std::make_unique<FrontDoor>(*store_, forbiddenWords_, config_.serviceContact);
     ranking_ = std::make_unique<RankingService>(*store_);
     std::string lookupAddress =
         config_.lookupAddress.empty() ? advertisedText : config_.lookupAddress;

@@ -17,6 +17,7 @@
 #include "core/Connection.h"
 #include "core/Listener.h"
 #include "core/SessionTable.h"
+#include "hall/ForbiddenWords.h"
 
 namespace server {
 
@@ -46,6 +47,7 @@ class Server {
     size_t openConnections() const;
 
   private:
+    bool loadForbiddenWords(std::string& error);
     bool startServices(const asio::ip::address& bind, std::string& error);
     void acceptFramed(asio::ip::tcp::socket socket, const char* service,
                       const ConnectionLimits& limits, ConnectionHandler& handler);
@@ -56,6 +58,7 @@ class Server {
     ServerConfig config_;
     asio::io_context loop_;
     std::unique_ptr<StoreThread> store_;
+    ForbiddenWords forbiddenWords_;
     SessionTable sessions_;
     ConnectionLimits gameLimits_;
     ConnectionLimits serviceLimits_;

@@ -95,6 +95,8 @@ const std::vector<Option>& options() {
         {"lookup-address", text(&ServerConfig::lookupAddress)},
         {"lookup-letters", text(&ServerConfig::lookupLetters)},
         {"lookup-offset", number<uint8_t>(&ServerConfig::lookupOffset, 0, 255)},
+        {"forbidden-words", text(&ServerConfig::forbiddenWordsFile)},
+        {"service-contact", text(&ServerConfig::serviceContact)},
         {"frame-word", number<uint32_t>(&ServerConfig::frameWord, 0, UINT32_MAX)},
         {"login-timeout", number<int>(&ServerConfig::loginTimeoutSeconds, 1, 3600)},
         {"idle-timeout", number<int>(&ServerConfig::idleTimeoutSeconds, 1, 86400)},
@@ -248,6 +250,8 @@ const char* configUsage() {
            "  --http-port N          lookup file endpoint (6280); --no-http\n"
            "  --advertise-address A  game server address the gateway hands out\n"
            "  --advertise-port N     game server port the gateway hands out\n"
+           "  --forbidden-words FILE words no nickname may hold (DIR/forbidden-words.txt)\n"
+           "  --service-contact TEXT customer-service contact shown to players\n"
            "  --idle-exit MINUTES    stop after this long with no connection (0: never)\n"
            "  --login-timeout S, --idle-timeout S, --service-idle-timeout S\n"
            "  --rate-limit N, --rate-burst N, --max-connections N, --quiet\n"

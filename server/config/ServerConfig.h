@@ -41,6 +41,11 @@ struct ServerConfig {
     std::string lookupLetters;
     uint8_t lookupOffset = 0;
 
+    // The nickname word list (empty: <data-dir>/forbidden-words.txt when it
+    // exists) and the customer-service contact of the extended login reply.
+    std::string forbiddenWordsFile;
+    std::string serviceContact;
+
     uint32_t frameWord = 0;
     int loginTimeoutSeconds = 60;
     int idleTimeoutSeconds = 45;

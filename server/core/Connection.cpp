@@ -26,6 +26,8 @@ const char* describe(CloseReason why) {
             return "refused";
         case CloseReason::OutputOverflow:
             return "output not read";
+        case CloseReason::TakenOver:
+            return "logged in elsewhere";
         case CloseReason::Done:
             return "done";
         case CloseReason::Shutdown:
@@ -144,12 +146,19 @@ void Connection::close(CloseReason why) {
     if (why == CloseReason::Done) socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     socket_.close(ignored);
     logLine("%s #%llu closed: %s", service_, static_cast<unsigned long long>(id_), describe(why));
+    handler_.onClosed(*this);
     table_.remove(id_);  // may drop the last owner; nothing of *this is used after it
 }
 
 void Connection::markLoggedIn() {
     loggedIn_ = true;
     reader_.setCap(limits_.capAfterLogin);
+}
+
+void Connection::markLoggedOut() {
+    loggedIn_ = false;
+    reader_.setCap(limits_.capBeforeLogin);
+    opened_ = Clock::now();
 }
 
 bool Connection::expired(Clock::time_point now, CloseReason& why) const {

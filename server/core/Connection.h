@@ -31,6 +31,7 @@ enum class CloseReason {
     IdleTimeout,     // nothing received within the idle time-out
     Refused,         // the service refused what the peer sent
     OutputOverflow,  // the peer does not read what it is sent
+    TakenOver,       // the same account logged in on another connection
     Done,            // the exchange is over (one-shot services)
     Shutdown,        // the server is stopping
 };
@@ -53,6 +54,9 @@ class ConnectionHandler {
     virtual ~ConnectionHandler() = default;
     // One whole unscrambled payload of at least 4 bytes (head included).
     virtual void onPayload(Connection& c, std::span<const uint8_t> payload) = 0;
+    // The connection has just closed (for whatever reason); nothing can be
+    // sent on it any more.
+    virtual void onClosed(Connection&) {}
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -71,6 +75,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     // The peer has logged in: the larger cap applies and the login clock stops.
     void markLoggedIn();
+    // The peer has logged out: the small cap and the login clock again.
+    void markLoggedOut();
     bool loggedIn() const { return loggedIn_; }
     bool open() const { return open_; }
     uint64_t id() const { return id_; }

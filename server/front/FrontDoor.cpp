@@ -1,35 +1,131 @@
 #include "front/FrontDoor.h"
 
 #include "core/Log.h"
+#include "front/Replies.h"
+#include "hall/HallRules.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageHead.h"
+#include "protocol/Session.h"
+#include "store/StoreThread.h"
 
 namespace server {
 namespace {
 
-void answer(Connection& c, uint16_t command) {
-    const uint8_t head[protocol::kHeadBytes] = {1, 1, static_cast<uint8_t>(command),
-                                                static_cast<uint8_t>(command >> 8)};
-    c.send(head);
+constexpr const char* kSharedDeviceId = "00000000-0000-0000-0000-000000000000";
+
+unsigned long long idOf(const Connection& c) {
+    return static_cast<unsigned long long>(c.id());
 }
 
 }  // namespace
 
+FrontDoor::FrontDoor(StoreThread& store, const ForbiddenWords& words, std::string contact)
+    : store_(store), contact_(std::move(contact)), hall_(store, sessions_, words) {}
+
 void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {
-    protocol::ByteReader r(payload);
     protocol::message_head head;
-    protocol::decode(r, head);  // a payload always holds a head
+    std::span<const uint8_t> body;
+    protocol::splitPayload(payload, head, body);  // a payload always holds a head
     if (head.command == protocol::kCmdHeartbeat) {
-        answer(c, protocol::kCmdHeartbeat);
+        reply(c, protocol::kCmdHeartbeat);
         return;
     }
-    if (!c.loggedIn() && head.command == protocol::kCmdLogin) {
-        answer(c, protocol::kCmdLoginRefused);
+    if (head.command == protocol::kCmdLogin) {
+        login(c, body);
         return;
     }
-    logLine("game #%llu refused command 0x%04X before login",
-            static_cast<unsigned long long>(c.id()), head.command);
-    c.close(CloseReason::Refused);
+    Session* s = sessions_.find(c);
+    if (!s) {
+        logLine("game #%llu refused %s before login", idOf(c), protocol::commandName(head.command));
+        c.close(CloseReason::Refused);
+        return;
+    }
+    if (head.command == protocol::kCmdLogout) {
+        logout(c, *s, body);
+        return;
+    }
+    if (!hall_.handle(c, *s, head.command, body))
+        logLine("game #%llu ignored %s (command 0x%04X)", idOf(c),
+                protocol::commandName(head.command), head.command);
+}
+
+void FrontDoor::onClosed(Connection& c) {
+    sessions_.unbind(c);
+}
+
+void FrontDoor::login(Connection& c, std::span<const uint8_t> body) {
+    protocol::LoginRequest request;
+    if (!protocol::decodeBody(body, request)) {
+        logLine("game #%llu login malformed (%zu bytes)", idOf(c), body.size());
+        reply(c, protocol::kCmdLoginRefused2);
+        return;
+    }
+    if (request.loginType != 0) {
+        // The account name and shared password prove nothing about the sender.
+        logLine("game #%llu login refused: external account type %d", idOf(c), request.loginType);
+        reply(c, protocol::kCmdLoginRefused);
+        return;
+    }
+    if (request.deviceId.empty() || request.deviceId == kSharedDeviceId) {
+        logLine("game #%llu login refused: no device id", idOf(c));
+        reply(c, protocol::kCmdLoginRefused);
+        return;
+    }
+    logLine("game #%llu guest login (package '%s', version '%s')", idOf(c),
+            request.packageName.c_str(), request.appVersion.c_str());
+    NewAccount fresh;
+    fresh.points = kStartingPoints;
+    fresh.gold = kStartingGold;
+    fresh.gameId = kHallGameId;
+    fresh.nicknamePrefix = std::string(kGuestNicknamePrefix);
+    std::weak_ptr<Connection> peer = c.weak_from_this();
+    store_.call<std::optional<Account>>(
+        [package = std::move(request.packageName), device = std::move(request.deviceId),
+         fresh = std::move(fresh)](Store& s) { return s.loginGuest(package, device, fresh); },
+        [this, peer](std::optional<Account> a) {
+            auto c = peer.lock();
+            if (!c || !c->open()) return;
+            if (!a) {
+                logLine("game #%llu login failed: the store failed", idOf(*c));
+                reply(*c, protocol::kCmdLoginRefused2);
+                return;
+            }
+            accept(*c, *a);
+        });
+}
+
+void FrontDoor::accept(Connection& c, const Account& a) {
+    if (auto older = sessions_.connectionOf(a.userId); older && older.get() != &c) {
+        logLine("game #%llu user %u logged in again on #%llu", idOf(*older), a.userId, idOf(c));
+        older->close(CloseReason::TakenOver);
+    }
+    sessions_.bind(c, a.userId);
+    c.markLoggedIn();
+    logLine("game #%llu logged in as user %u%s", idOf(c), a.userId,
+            a.created ? " (new account)" : "");
+    protocol::user_back back;
+    back.userId = a.userId;
+    back.nickname = a.nickname;
+    back.sex = a.sex;
+    back.points = a.points;
+    back.gold = a.gold;
+    back.secondCurrency = a.secondCurrency;
+    back.profilePresent = 1;  // guests have no external profile to send
+    reply(c, protocol::kCmdLoginAccepted, back);
+    protocol::user_back_ex extra;
+    extra.userId = a.userId;
+    extra.contact = contact_;
+    reply(c, protocol::kCmdLoginExtra, extra);
+}
+
+void FrontDoor::logout(Connection& c, Session& s, std::span<const uint8_t> body) {
+    protocol::UserIdBody request;
+    if (!decodeRequest(c, protocol::kCmdLogout, body, request) ||
+        !claimsOwnId(c, s, request.userId, protocol::kCmdLogout))
+        return;
+    logLine("game #%llu user %u logged out", idOf(c), s.userId);
+    sessions_.unbind(c);  // `s` is gone from here on
+    c.markLoggedOut();
 }
 
 }  // namespace server

@@ -1,17 +1,45 @@
 #pragma once
-// The game server's front door: what a connection may do before it has
-// logged in. The heartbeat 0xC005 is answered with 0xC005 at any time. The
-// login request 0xA008 is answered with 0xA005 (login refused) while this
-// server keeps no accounts. Any other command before login closes the
-// connection: a client that talks table or lobby before logging in is not
-// one of ours.
+// The game server's front door: heartbeats, logins and log-outs, and the
+// one check every other request passes first, that its connection has
+// logged in.
+//
+// The heartbeat 0xC005 is answered with 0xC005 at any time. A guest login
+// (0xA008, type 0) opens the account of its (package, device id), made at
+// the first login, and is answered 0xA003 then 0xA004; the account's older
+// connection, if any, is closed. External-account logins are refused
+// (0xA005): the shared account password proves only that the request comes
+// from the game, not who sends it. Any other command before login closes
+// the connection: a client that talks table or lobby before logging in is
+// not one of ours. After login, the hall's requests go to HallService.
+#include <string>
+
 #include "core/Connection.h"
+#include "front/Sessions.h"
+#include "hall/HallService.h"
 
 namespace server {
 
+class ForbiddenWords;
+class StoreThread;
+struct Account;
+
 class FrontDoor final : public ConnectionHandler {
   public:
+    // `contact`: the customer-service contact the extended login reply gives.
+    FrontDoor(StoreThread& store, const ForbiddenWords& words, std::string contact);
+
     void onPayload(Connection& c, std::span<const uint8_t> payload) override;
+    void onClosed(Connection& c) override;
+
+  private:
+    void login(Connection& c, std::span<const uint8_t> body);
+    void accept(Connection& c, const Account& a);
+    void logout(Connection& c, Session& s, std::span<const uint8_t> body);
+
+    StoreThread& store_;
+    std::string contact_;
+    Sessions sessions_;
+    HallService hall_;
 };
 
 }  // namespace server

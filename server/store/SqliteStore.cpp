@@ -1,8 +1,10 @@
 #include "store/SqliteStore.h"
 
-#include <sqlite3.h>
 #include <cstdint>
 #include <ctime>
+
+#include "store/DeviceHash.h"
+#include "store/SqliteStoreImpl.h"
 
 namespace server {
 namespace {
@@ -19,154 +21,187 @@ const char* const kMigrations[kSchemaVersion] = {
     // 2: when a device first registered and was last seen.
     "ALTER TABLE registrations ADD COLUMN registered_at INTEGER NOT NULL DEFAULT 0;"
     "ALTER TABLE registrations ADD COLUMN last_seen INTEGER NOT NULL DEFAULT 0;",
+    // 3: accounts. A guest is known by (package, keyed hash of the device
+    // id); the key is the server's own, in `secrets`. Nicknames are unique
+    // with letters compared without case (NULL only inside the transaction
+    // that makes an account). User ids start at 10001 and are never reused.
+    "CREATE TABLE secrets (name TEXT PRIMARY KEY, value BLOB NOT NULL);"
+    "CREATE TABLE accounts ("
+    "  user_id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  package TEXT NOT NULL,"
+    "  device_hash TEXT NOT NULL,"
+    "  nickname TEXT UNIQUE COLLATE NOCASE,"
+    "  sex INTEGER NOT NULL DEFAULT 0,"
+    "  gold INTEGER NOT NULL DEFAULT 0,"
+    "  second_currency INTEGER NOT NULL DEFAULT 0,"
+    "  created_at INTEGER NOT NULL,"
+    "  last_login INTEGER NOT NULL,"
+    "  UNIQUE (package, device_hash));"
+    "INSERT INTO sqlite_sequence (name, seq) VALUES ('accounts', 10000);"
+    "CREATE TABLE records ("
+    "  user_id INTEGER NOT NULL REFERENCES accounts (user_id),"
+    "  game_id INTEGER NOT NULL,"
+    "  points INTEGER NOT NULL DEFAULT 0,"
+    "  wins INTEGER NOT NULL DEFAULT 0,"
+    "  losses INTEGER NOT NULL DEFAULT 0,"
+    "  escapes INTEGER NOT NULL DEFAULT 0,"
+    "  draws INTEGER NOT NULL DEFAULT 0,"
+    "  PRIMARY KEY (user_id, game_id));"
+    "CREATE TABLE props ("
+    "  user_id INTEGER NOT NULL REFERENCES accounts (user_id),"
+    "  prop_id INTEGER NOT NULL,"
+    "  count INTEGER NOT NULL,"
+    "  expires_at INTEGER NOT NULL,"
+    "  PRIMARY KEY (user_id, prop_id));"
+    "CREATE TABLE rewards ("
+    "  user_id INTEGER NOT NULL REFERENCES accounts (user_id),"
+    "  day INTEGER NOT NULL,"
+    "  count INTEGER NOT NULL,"
+    "  PRIMARY KEY (user_id, day));",
 };
 
-class Statement {
-  public:
-    Statement() = default;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(stmt_); }
-    bool prepare(sqlite3* db, const char* sql) {
-        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) ==
-               SQLITE_OK;
-    }
-    sqlite3_stmt* get() const { return stmt_; }
-
-  private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-// Resets and clears a prepared statement however its use ends.
-struct Use {
-    explicit Use(Statement& st) : s(st.get()) {}
-    ~Use() {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    }
-    sqlite3_stmt* s;
-};
-
-void bindText(sqlite3_stmt* s, int index, std::string_view text) {
-    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-class SqliteStore final : public Store {
-  public:
-    ~SqliteStore() override {
-        // Statements are finalised before the handle closes.
-        find_.reset();
-        touch_.reset();
-        insert_.reset();
-        sqlite3_close_v2(db_);
-    }
-
-    bool open(const std::string& path, std::string& error) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK)
-            return fail(path + ": cannot open", error);
-        sqlite3_busy_timeout(db_, 5000);
-        if (!migrate(path, error)) return false;
-        if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=NORMAL;"))
-            return fail(path + ": cannot switch to WAL", error);
-        find_ = std::make_unique<Statement>();
-        touch_ = std::make_unique<Statement>();
-        insert_ = std::make_unique<Statement>();
-        if (!find_->prepare(db_,
-                            "SELECT flag FROM registrations"
-                            " WHERE game_number = ?1 AND device_id = ?2;") ||
-            !touch_->prepare(db_, "UPDATE registrations SET last_seen = ?2 WHERE flag = ?1;") ||
-            !insert_->prepare(db_,
-                              "INSERT INTO registrations (game_number, device_id,"
-                              " registered_at, last_seen) VALUES (?1, ?2, ?3, ?3);"))
-            return fail(path + ": cannot prepare statements", error);
-        return true;
-    }
-
-    int32_t registerDevice(int32_t gameNumber, std::string_view deviceId) override {
-        // A device seen before keeps its flag and only last_seen moves. (An
-        // upsert would spend a number of the AUTOINCREMENT sequence on every
-        // repeated registration.)
-        sqlite3_int64 now = static_cast<sqlite3_int64>(std::time(nullptr));
-        if (!exec("BEGIN IMMEDIATE;")) return 0;
-        sqlite3_int64 flag = findFlag(gameNumber, deviceId);
-        if (flag > 0) {
-            Use touch(*touch_);
-            sqlite3_bind_int64(touch.s, 1, flag);
-            sqlite3_bind_int64(touch.s, 2, now);
-            if (sqlite3_step(touch.s) != SQLITE_DONE) flag = 0;
-        } else {
-            Use insert(*insert_);
-            sqlite3_bind_int(insert.s, 1, gameNumber);
-            bindText(insert.s, 2, deviceId);
-            sqlite3_bind_int64(insert.s, 3, now);
-            if (sqlite3_step(insert.s) == SQLITE_DONE) flag = sqlite3_last_insert_rowid(db_);
-        }
-        // The wire carries an int32: a flag beyond it is not handed out.
-        if (flag <= 0 || flag > INT32_MAX || !exec("COMMIT;")) {
-            exec("ROLLBACK;");
-            return 0;
-        }
-        return static_cast<int32_t>(flag);
-    }
-
-  private:
-    sqlite3_int64 findFlag(int32_t gameNumber, std::string_view deviceId) {
-        Use find(*find_);
-        sqlite3_bind_int(find.s, 1, gameNumber);
-        bindText(find.s, 2, deviceId);
-        return sqlite3_step(find.s) == SQLITE_ROW ? sqlite3_column_int64(find.s, 0) : 0;
-    }
-
-    bool exec(const char* sql) {
-        return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-    bool fail(const std::string& what, std::string& error) {
-        error = what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string());
-        return false;
-    }
-
-    int userVersion() {
-        Statement s;
-        if (!s.prepare(db_, "PRAGMA user_version;") || sqlite3_step(s.get()) != SQLITE_ROW)
-            return -1;
-        return sqlite3_column_int(s.get(), 0);
-    }
-
-    bool migrate(const std::string& path, std::string& error) {
-        int version = userVersion();
-        if (version < 0) return fail(path + ": cannot read the schema version", error);
-        if (version > kSchemaVersion) {
-            error = path + ": schema version " + std::to_string(version) +
-                    " is newer than this server's " + std::to_string(kSchemaVersion);
-            return false;
-        }
-        for (; version < kSchemaVersion; ++version) {
-            // user_version takes no bound parameter; the number is our own.
-            std::string bump = "PRAGMA user_version = " + std::to_string(version + 1) + ";";
-            if (!exec("BEGIN IMMEDIATE;") || !exec(kMigrations[version]) || !exec(bump.c_str()) ||
-                !exec("COMMIT;")) {
-                std::string why = sqlite3_errmsg(db_);
-                exec("ROLLBACK;");
-                error = path + ": migration to schema " + std::to_string(version + 1) +
-                        " failed: " + why;
-                return false;
-            }
-        }
-        return true;
-    }
-
-    sqlite3* db_ = nullptr;
-    std::unique_ptr<Statement> find_;
-    std::unique_ptr<Statement> touch_;
-    std::unique_ptr<Statement> insert_;
-};
+constexpr const char* kSaltName = "device-salt";
 
 }  // namespace
 
+SqliteStoreImpl::~SqliteStoreImpl() {
+    statements_.clear();  // finalised before the handle closes
+    sqlite3_close_v2(db_);
+}
+
+bool SqliteStoreImpl::open(const std::string& path, std::string& error) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+        return fail(path + ": cannot open", error);
+    sqlite3_busy_timeout(db_, 5000);
+    if (!migrate(path, error)) return false;
+    if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=NORMAL;"))
+        return fail(path + ": cannot switch to WAL", error);
+    if (!loadSalt()) return fail(path + ": cannot read or make the device salt", error);
+    return true;
+}
+
+Statement* SqliteStoreImpl::statement(const char* sql) {
+    auto& slot = statements_[sql];
+    if (!slot) {
+        auto s = std::make_unique<Statement>();
+        if (!s->prepare(db_, sql)) {
+            statements_.erase(sql);
+            return nullptr;
+        }
+        slot = std::move(s);
+    }
+    return slot.get();
+}
+
+bool SqliteStoreImpl::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteStoreImpl::fail(const std::string& what, std::string& error) {
+    error = what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string());
+    return false;
+}
+
+int SqliteStoreImpl::userVersion() {
+    Statement s;
+    if (!s.prepare(db_, "PRAGMA user_version;") || sqlite3_step(s.get()) != SQLITE_ROW) return -1;
+    return sqlite3_column_int(s.get(), 0);
+}
+
+bool SqliteStoreImpl::migrate(const std::string& path, std::string& error) {
+    int version = userVersion();
+    if (version < 0) return fail(path + ": cannot read the schema version", error);
+    if (version > kSchemaVersion) {
+        error = path + ": schema version " + std::to_string(version) +
+                " is newer than this server's " + std::to_string(kSchemaVersion);
+        return false;
+    }
+    for (; version < kSchemaVersion; ++version) {
+        // user_version takes no bound parameter; the number is our own.
+        std::string bump = "PRAGMA user_version = " + std::to_string(version + 1) + ";";
+        if (!exec("BEGIN IMMEDIATE;") || !exec(kMigrations[version]) || !exec(bump.c_str()) ||
+            !exec("COMMIT;")) {
+            std::string why = sqlite3_errmsg(db_);
+            exec("ROLLBACK;");
+            error =
+                path + ": migration to schema " + std::to_string(version + 1) + " failed: " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteStoreImpl::loadSalt() {
+    Statement* find = statement("SELECT value FROM secrets WHERE name = ?1;");
+    if (!find) return false;
+    {
+        Use use(*find);
+        bindText(use.s, 1, kSaltName);
+        if (sqlite3_step(use.s) == SQLITE_ROW) {
+            auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(use.s, 0));
+            int n = sqlite3_column_bytes(use.s, 0);
+            if (bytes && n >= static_cast<int>(kDeviceSaltBytes)) {
+                salt_.assign(bytes, bytes + n);
+                return true;
+            }
+            return false;
+        }
+    }
+    // The first start with accounts: a salt of this server's own, for good.
+    std::vector<uint8_t> salt = newDeviceSalt();
+    Statement* insert = statement("INSERT INTO secrets (name, value) VALUES (?1, ?2);");
+    if (salt.empty() || !insert) return false;
+    Use use(*insert);
+    bindText(use.s, 1, kSaltName);
+    sqlite3_bind_blob(use.s, 2, salt.data(), static_cast<int>(salt.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(use.s) != SQLITE_DONE) return false;
+    salt_ = std::move(salt);
+    return true;
+}
+
+int32_t SqliteStoreImpl::registerDevice(int32_t gameNumber, std::string_view deviceId) {
+    // A device seen before keeps its flag and only last_seen moves. (An
+    // upsert would spend a number of the AUTOINCREMENT sequence on every
+    // repeated registration.)
+    sqlite3_int64 now = static_cast<sqlite3_int64>(std::time(nullptr));
+    Statement* touch = statement("UPDATE registrations SET last_seen = ?2 WHERE flag = ?1;");
+    Statement* insert = statement(
+        "INSERT INTO registrations (game_number, device_id, registered_at, last_seen)"
+        " VALUES (?1, ?2, ?3, ?3);");
+    if (!touch || !insert) return 0;
+    Transaction t(*this);
+    if (!t.begun()) return 0;
+    sqlite3_int64 flag = findFlag(gameNumber, deviceId);
+    if (flag > 0) {
+        Use use(*touch);
+        sqlite3_bind_int64(use.s, 1, flag);
+        sqlite3_bind_int64(use.s, 2, now);
+        if (sqlite3_step(use.s) != SQLITE_DONE) flag = 0;
+    } else {
+        Use use(*insert);
+        sqlite3_bind_int(use.s, 1, gameNumber);
+        bindText(use.s, 2, deviceId);
+        sqlite3_bind_int64(use.s, 3, now);
+        if (sqlite3_step(use.s) == SQLITE_DONE) flag = sqlite3_last_insert_rowid(db_);
+    }
+    // The wire carries an int32: a flag beyond it is not handed out.
+    if (flag <= 0 || flag > INT32_MAX || !t.commit()) return 0;
+    return static_cast<int32_t>(flag);
+}
+
+sqlite3_int64 SqliteStoreImpl::findFlag(int32_t gameNumber, std::string_view deviceId) {
+    Statement* find =
+        statement("SELECT flag FROM registrations WHERE game_number = ?1 AND device_id = ?2;");
+    if (!find) return 0;
+    Use use(*find);
+    sqlite3_bind_int(use.s, 1, gameNumber);
+    bindText(use.s, 2, deviceId);
+    return sqlite3_step(use.s) == SQLITE_ROW ? sqlite3_column_int64(use.s, 0) : 0;
+}
+
 std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error) {
-    auto store = std::make_unique<SqliteStore>();
+    auto store = std::make_unique<SqliteStoreImpl>();
     if (!store->open(path, error)) return nullptr;
     return store;
 }

@@ -2,13 +2,65 @@
 // Everything the server keeps on disk, behind one interface so that the
 // embedded SQLite store can give way to another database later. Calls block
 // on disk and run on the store thread only (StoreThread), never on the event
-// loop.
+// loop. Every call that changes something has committed it when it returns,
+// so the caller may tell the client.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace server {
+
+// One account and its amounts. Points are those of the server's own game.
+struct Account {
+    uint32_t userId = 0;
+    std::string nickname;
+    uint8_t sex = 0;
+    int64_t points = 0;
+    int64_t gold = 0;
+    int64_t secondCurrency = 0;
+    bool created = false;  // made by this login
+};
+
+// The starting amounts of a new account.
+struct NewAccount {
+    int64_t points = 0;
+    int64_t gold = 0;
+    int32_t gameId = 0;          // the game whose record every account has
+    std::string nicknamePrefix;  // the nickname is this and the user id
+};
+
+// The user's record in one game.
+struct GameRecord {
+    int32_t gameId = 0;
+    int64_t points = 0;
+    int32_t wins = 0;
+    int32_t losses = 0;
+    int32_t escapes = 0;
+    int32_t draws = 0;
+};
+
+// A prop the user holds, with whole days left (rounded up).
+struct PropHolding {
+    int32_t propId = 0;
+    int32_t count = 0;
+    int32_t daysLeft = 0;
+};
+
+enum class NicknameResult { Changed, Taken, Failed };
+enum class BuyResult { Bought, NotEnoughGold, AlreadyOwned, Failed };
+
+struct BuyOutcome {
+    BuyResult result = BuyResult::Failed;
+    std::optional<Account> account;  // the amounts after the purchase (or unchanged)
+};
+
+struct RewardOutcome {
+    bool granted = false;
+    std::optional<Account> account;  // the amounts after (or unchanged)
+};
 
 class Store {
   public:
@@ -18,6 +70,30 @@ class Store {
     // every time for the same game number and device, a new one the first
     // time; 0 when nothing could be stored.
     virtual int32_t registerDevice(int32_t gameNumber, std::string_view deviceId) = 0;
+
+    // The guest account of (package, device id), made with `fresh`'s amounts
+    // and a nickname of the server's own on the first login. The device id is
+    // kept only as a keyed hash. Nothing when the store failed.
+    virtual std::optional<Account> loginGuest(std::string_view package, std::string_view deviceId,
+                                              const NewAccount& fresh) = 0;
+    virtual std::optional<Account> account(uint32_t userId, int32_t gameId) = 0;
+
+    // Every game the user has a record in, ordered by game id.
+    virtual std::vector<GameRecord> records(uint32_t userId) = 0;
+    virtual std::optional<GameRecord> record(uint32_t userId, int32_t gameId) = 0;
+
+    // Taken: another account has that nickname (letters compared without case).
+    virtual NicknameResult changeNickname(uint32_t userId, std::string_view nickname) = 0;
+
+    // Props held at `now` (unix seconds); expired ones are left out.
+    virtual std::vector<PropHolding> props(uint32_t userId, int64_t now) = 0;
+    // Deducts `price` gold and gives the prop for `days`, when the user has
+    // the gold and does not hold the prop already.
+    virtual BuyOutcome buyProp(uint32_t userId, int32_t gameId, int32_t propId, int32_t price,
+                               int32_t days, int64_t now) = 0;
+    // Adds `gold` unless the user already had `perDay` rewards on `day`.
+    virtual RewardOutcome reward(uint32_t userId, int32_t gameId, int32_t gold, int32_t perDay,
+                                 int64_t day) = 0;
 };
 
 }  // namespace server

@@ -115,7 +115,7 @@ TEST_F(FrontDoorTest, CommandsBeforeLoginAreRefusedByClosing) {
     }
 }
 
-TEST_F(FrontDoorTest, LoginWithoutAccountsIsAnsweredRefusedAndTheConnectionStays) {
+TEST_F(FrontDoorTest, LoginWithoutADeviceIdIsAnsweredRefusedAndTheConnectionStays) {
     RunningServer s(config);
     ASSERT_TRUE(s.started()) << s.error();
     TestPeer peer(s->gamePort());

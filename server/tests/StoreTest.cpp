@@ -48,6 +48,43 @@ TEST(StoreTest, VersionOneFileIsMigratedAndKeepsItsFlags) {
     EXPECT_EQ(userVersion(path), kSchemaVersion);
 }
 
+TEST(StoreTest, VersionTwoFileGainsAccountsAndKeepsItsRegistrations) {
+    TempDir dir;
+    std::string path = dir.path() + "/fivara-server.db";
+    // The schema of the server before accounts, with a registration in it.
+    run(path,
+        "CREATE TABLE registrations (flag INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " game_number INTEGER NOT NULL, device_id TEXT NOT NULL,"
+        " registered_at INTEGER NOT NULL DEFAULT 0, last_seen INTEGER NOT NULL DEFAULT 0,"
+        " UNIQUE (game_number, device_id));"
+        "INSERT INTO registrations (flag, game_number, device_id) VALUES (7, 22, 'old-device');"
+        "PRAGMA user_version = 2;");
+    std::string error;
+    auto store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->registerDevice(22, "old-device"), 7);
+    NewAccount fresh{0, 100, 3, "guest"};
+    auto a = store->loginGuest("pkg", "old-device", fresh);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->created);
+    EXPECT_EQ(a->userId, 10001u);
+    EXPECT_EQ(a->nickname, "guest10001");
+    EXPECT_EQ(a->gold, 100);
+    auto records = store->records(a->userId);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].gameId, 3);
+    // The salt survives a reopen: the same device finds the same account.
+    store.reset();
+    store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    auto again = store->loginGuest("pkg", "old-device", fresh);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->created);
+    EXPECT_EQ(again->userId, a->userId);
+    store.reset();
+    EXPECT_EQ(userVersion(path), kSchemaVersion);
+}
+
 TEST(StoreTest, FreshFileIsCreatedAtTheCurrentVersionInWalMode) {
     TempDir dir;
     std::string path = dir.path() + "/fivara-server.db";
@@ -99,6 +136,22 @@ class RecordingStore final : public Store {
         thread = std::this_thread::get_id();
         return ++calls;
     }
+    // The rest is not used here.
+    std::optional<Account> loginGuest(std::string_view, std::string_view,
+                                      const NewAccount&) override {
+        return std::nullopt;
+    }
+    std::optional<Account> account(uint32_t, int32_t) override { return std::nullopt; }
+    std::vector<GameRecord> records(uint32_t) override { return {}; }
+    std::optional<GameRecord> record(uint32_t, int32_t) override { return std::nullopt; }
+    NicknameResult changeNickname(uint32_t, std::string_view) override {
+        return NicknameResult::Failed;
+    }
+    std::vector<PropHolding> props(uint32_t, int64_t) override { return {}; }
+    BuyOutcome buyProp(uint32_t, int32_t, int32_t, int32_t, int32_t, int64_t) override {
+        return {};
+    }
+    RewardOutcome reward(uint32_t, int32_t, int32_t, int32_t, int64_t) override { return {}; }
     std::thread::id thread;
     int32_t calls = 0;
 };

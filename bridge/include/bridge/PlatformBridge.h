@@ -38,6 +38,9 @@ std::string localeFromEnvironment();
 
 // Tests: the next getDevId reads the kept file again.
 void forgetDeviceIdForTesting();
+// Tests: getDevId answers this until forgetDeviceIdForTesting (a platform
+// that has no device id answers "" or the all-zero identifier).
+void setDeviceIdForTesting(const std::string& id);
 
 }  // namespace bridge
 

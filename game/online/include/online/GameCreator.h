@@ -1,0 +1,32 @@
+#pragma once
+// Chooses the table scene when the user enters a table: after entering a
+// room, creating or joining a friend table, or learning at login that the
+// user is still at a table.
+//
+// Main thread only.
+
+#include <functional>
+
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+
+class GameCreator {
+  public:
+    // Makes the table scene; friendTable is true for a room of type 4.
+    using SceneFactory = std::function<engine::RefPtr<engine::Scene>(bool friendTable)>;
+
+    static GameCreator* getInstance();
+
+    // For the current game 3 (this game): replaces the running scene by the
+    // friend-table scene when the current room is of type 4, by the
+    // public-table scene otherwise, and returns 1. Any other game, or no
+    // table scene registered, or a factory that makes none: 0, and nothing
+    // happens.
+    int enterGame();
+
+    // The table screens register how they are made.
+    void setTableSceneFactory(SceneFactory factory) { factory_ = std::move(factory); }
+
+  private:
+    SceneFactory factory_;
+};

@@ -1,0 +1,298 @@
+#include "online/HallLogic.h"
+
+#include <span>
+#include <vector>
+
+#include "MessageBody.h"
+#include "engine/Ref.h"
+#include "online/FieldText.h"
+#include "online/OnlineCache.h"
+#include "online/Outbox.h"
+#include "protocol/Body.h"
+#include "protocol/Commands.h"
+#include "protocol/FriendTable.h"
+#include "protocol/Hall.h"
+#include "protocol/Session.h"
+#include "protocol/Store.h"
+#include "text/GameText.h"
+
+namespace {
+const protocol::user_back* me() {
+    return onlineCache().getUserLogonResult();
+}
+}  // namespace
+
+HallLogic::HallLogic() {
+    attach();
+}
+
+HallLogic::~HallLogic() {
+    login_ = nullptr;
+    rooms_ = nullptr;
+}
+
+bool HallLogic::sendGameAndUser(unsigned cmd) {
+    const int game = onlineCache().getCurrentGame();
+    if (game == -1 || !me()) {
+        if (rooms_) rooms_->onHallGetRoomCallback(false, "");
+        return false;
+    }
+    sendBody(static_cast<uint16_t>(cmd), protocol::GameAndUserRequest{game, me()->userId});
+    return true;
+}
+
+bool HallLogic::requestRoomList() {
+    return sendGameAndUser(protocol::kCmdRoomList);
+}
+
+bool HallLogic::requestPropPrice() {
+    return sendGameAndUser(protocol::kCmdGetStorePrices);
+}
+
+bool HallLogic::requestProp() {
+    return sendGameAndUser(protocol::kCmdGetProps);
+}
+
+bool HallLogic::requestEnterRoom(int roomId) {
+    if (!me()) return false;
+    sendBody(protocol::kCmdEnterRoom, protocol::RoomAndUserRequest{roomId, me()->userId});
+    return true;
+}
+
+int HallLogic::requsetCreateFriendRoom() {
+    const int room = onlineCache().getFriendRoomID();
+    if (!me() || room == -1) return 0;
+    protocol::FriendTableCreate create;
+    create.gameId = onlineCache().getCurrentGame();
+    create.userId = me()->userId;
+    create.roomId = room;
+    sendBody(protocol::kCmdCreateFriendTable, create);
+    return 1;
+}
+
+int HallLogic::requsetEnterFriendRoom(std::string code) {
+    const int room = onlineCache().getFriendRoomID();
+    if (!me() || room == -1) return 0;
+    protocol::FriendTableJoin join;
+    join.gameId = onlineCache().getCurrentGame();
+    join.userId = me()->userId;
+    join.roomId = room;
+    join.code = fieldText(code, protocol::kJoinCodeField);
+    sendBody(protocol::kCmdJoinFriendTable, join);
+    return 1;
+}
+
+bool HallLogic::requestGamesInfo() {
+    if (!me()) return false;
+    sendBody(protocol::kCmdGetRecords, protocol::UserIdBody{me()->userId});
+    return true;
+}
+
+bool HallLogic::requestBuyProp(int propId) {
+    const int price = onlineCache().getStorePrice(propId);
+    if (!me() || price < 0) {
+        if (rooms_) rooms_->onStoreCallback(false, "");
+        return false;
+    }
+    protocol::BuyRequest buy;
+    buy.gameId = onlineCache().getCurrentGame();
+    buy.userId = me()->userId;
+    buy.goldChange = -price;
+    buy.propId = propId;
+    buy.count = 1;
+    buy.days = kBoardSkinDays;
+    sendBody(protocol::kCmdBuyProp, buy);
+    return true;
+}
+
+bool HallLogic::sendExternalProfile(protocol::ExternalProfile profile) {
+    if (!me()) return false;
+    profile.userId = me()->userId;
+    sendBody(protocol::kCmdProfile, profile);
+    return true;
+}
+
+bool HallLogic::requestVideoReward() {
+    if (!me()) return false;
+    protocol::CurrencyChangeRequest reward;
+    reward.gameId = onlineCache().getCurrentGame();
+    reward.userId = me()->userId;
+    reward.goldChange = 1;
+    reward.reason = protocol::CurrencyChangeRequest::kVideoReward;
+    sendBody(protocol::kCmdCurrencyChange, reward);
+    return true;
+}
+
+void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* body, int length) {
+    // A listener may close its screen, and with it this object, in its call.
+    engine::RefGuard keep(this);
+    const size_t size = bodySize(length);
+    OnlineCache& cache = onlineCache();
+    switch (head->command) {
+        case protocol::kCmdCurrencyPush: {
+            protocol::CurrencyUpdate update;
+            if (decodeMessageBody(body, size, update))
+                cache.updatGoldAndDiamond(update.gold, update.secondCurrency, update.points);
+            break;
+        }
+        case protocol::kCmdProps: {
+            protocol::_user_buy_info_get props;
+            if (decodeMessageBody(body, size, props)) cache.setUserPropInfo(props);
+            break;
+        }
+        case protocol::kCmdPropBought:
+        case protocol::kCmdPropRefused:
+            buyPropResult(head, body, length);
+            break;
+        case protocol::kCmdStorePrices: {
+            protocol::_request_store_price_result prices;
+            if (decodeMessageBody(body, size, prices)) cache.setStorePrice(prices);
+            break;
+        }
+        case protocol::kCmdLoginAccepted:
+            onLoginAccepted(body, size);
+            break;
+        case protocol::kCmdLoginRefused:
+        case protocol::kCmdLoginRefused2:
+            if (login_) login_->onHallLoginCallback(false, "");
+            break;
+        case protocol::kCmdLoginExtra: {
+            protocol::user_back_ex extra;
+            if (decodeMessageBody(body, size, extra)) cache.setUserLogonResultEx(extra);
+            break;
+        }
+        case protocol::kCmdRoomList:
+            onRoomList(body, size);
+            break;
+        case protocol::kCmdRoomEntered: {
+            protocol::user_gamesinfo info;
+            const bool ok = decodeMessageBody(body, size, info);
+            if (ok) cache.addGamesInfo(info);
+            if (rooms_)
+                rooms_->onHallEnterRoomCallback(
+                    ok, ok ? "" : getStrByLanguage(IDX_LN_Insufficient_Privilege, 0));
+            break;
+        }
+        case protocol::kCmdRoomRefused:
+            if (rooms_)
+                rooms_->onHallEnterRoomCallback(false,
+                                                getStrByLanguage(IDX_LN_Insufficient_Privilege, 0));
+            break;
+        case protocol::kCmdFriendTableCreated:
+        case protocol::kCmdFriendTableNotCreated:
+        case protocol::kCmdFriendTableJoined:
+        case protocol::kCmdFriendTableNotJoined:
+        case protocol::kCmdFriendTableInfo:
+            onFriendTable(head->command, body, size);
+            break;
+        case protocol::kCmdUserState:
+            onUserState(body, size);
+            break;
+        case protocol::kCmdRecords:
+            onGamesInfo(body, size);
+            break;
+        case protocol::kCmdNicknameChanged:
+            onNicknameChanged(body, size);
+            break;
+        case protocol::kCmdNicknameRefused:
+            if (rooms_) rooms_->onHallChangeNickNameCallBack(false, "");
+            break;
+        default:
+            BaseLogic::onSocketMessage(head, body, length);
+            break;
+    }
+}
+
+void HallLogic::onLoginAccepted(const uint8_t* body, size_t size) {
+    // A reply that cannot be read is no login: the caller hears a failure.
+    const bool ok = storeLoginReply(body, size);
+    if (login_) login_->onHallLoginCallback(ok, "");
+}
+
+void HallLogic::onRoomList(const uint8_t* body, size_t size) {
+    std::vector<protocol::room_info> rooms;
+    if (!protocol::decodeList(std::span(body, size), rooms) || rooms.empty()) {
+        if (rooms_) rooms_->onHallGetRoomCallback(false, "");
+        return;
+    }
+    onlineCache().replaceRooms(rooms);
+    if (rooms_) rooms_->onHallGetRoomCallback(true, "");
+}
+
+void HallLogic::onGamesInfo(const uint8_t* body, size_t size) {
+    std::vector<protocol::user_gamesinfo> games;
+    if (!protocol::decodeList(std::span(body, size), games) || games.empty()) return;
+    for (const auto& g : games) onlineCache().addGamesInfo(g);
+    if (rooms_) rooms_->onHallGetGamesInfoCallBack(true, "");
+}
+
+void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
+    OnlineCache& cache = onlineCache();
+    switch (cmd) {
+        case protocol::kCmdFriendTableCreated:
+        case protocol::kCmdFriendTableInfo: {
+            protocol::_friend_desk_rsp desk;
+            const bool ok = decodeMessageBody(body, size, desk);
+            if (ok) {
+                cache.setFriendRoomInfo(desk);
+                cache.setCurrentRoom(desk.roomId);
+            }
+            if (cmd == protocol::kCmdFriendTableCreated && rooms_)
+                rooms_->onHallCreateFriendRoomCallBack(ok, "");
+            break;
+        }
+        case protocol::kCmdFriendTableNotCreated:
+            if (rooms_) rooms_->onHallCreateFriendRoomCallBack(false, "");
+            break;
+        case protocol::kCmdFriendTableJoined: {
+            protocol::FriendDeskJoined joined;
+            const bool ok = decodeMessageBody(body, size, joined);
+            if (ok) {
+                cache.setFriendRoomInfo(joined.desk);
+                cache.setCurrentRoom(joined.desk.roomId);
+            }
+            if (rooms_) rooms_->onHallEnterFriendRoomCallBack(ok, static_cast<char>(joined.result));
+            break;
+        }
+        case protocol::kCmdFriendTableNotJoined: {
+            protocol::FriendDeskRefused refused;
+            decodeMessageBody(body, size, refused);
+            if (rooms_)
+                rooms_->onHallEnterFriendRoomCallBack(false, static_cast<char>(refused.result));
+            break;
+        }
+    }
+}
+
+void HallLogic::onUserState(const uint8_t* body, size_t size) {
+    protocol::user_state state;
+    if (!decodeMessageBody(body, size, state)) return;
+    if (state.state != protocol::user_state::kSeated &&
+        state.state != protocol::user_state::kPlaying)
+        return;
+    onlineCache().setCurrentRoom(state.roomId);
+    if (rooms_) rooms_->onHallReComeEnterRoomCallback(true, "");
+}
+
+void HallLogic::onNicknameChanged(const uint8_t* body, size_t size) {
+    protocol::NicknameChanged changed;
+    const bool ok = decodeMessageBody(body, size, changed) && !changed.nickname.empty();
+    if (ok) onlineCache().changeNickName(changed.nickname);
+    if (rooms_) rooms_->onHallChangeNickNameCallBack(ok, "");
+}
+
+void HallLogic::buyChangeResult(protocol::message_head* head, const uint8_t* body, int length) {
+    const bool done = head->command == protocol::kCmdCurrencyChangeDone &&
+                      applyCurrencyChange(body, bodySize(length));
+    if (rooms_) rooms_->onStoreCallback(done, "");
+}
+
+void HallLogic::callUserReLogin() {
+    if (rooms_) rooms_->onHallCallUserReLoginCallback(true, "");
+}
+
+void HallLogic::buyPropResult(protocol::message_head* head, const uint8_t* body, int length) {
+    (void)body;
+    (void)length;
+    if (rooms_) rooms_->onStoreCallback(head->command == protocol::kCmdPropBought, "");
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the game server's handlers share: replies with and without a body,
+// and the refusals of a request that is not the client's to make.
+#include <cstdint>
+#include <span>
+
+#include "core/Connection.h"
+#include "front/Sessions.h"
+#include "protocol/Body.h"
+
+namespace server {
+
+// A reply whose body nobody reads (0xA005, 0xB114, 0xC015, 0x5008, ...).
+void reply(Connection& c, uint16_t command);
+
+template <class T>
+void reply(Connection& c, uint16_t command, const T& body) {
+    c.send(protocol::makeMessage(command, body));
+}
+
+// True when `claimed` is the session's own user id. Otherwise the request
+// is refused: logged, and the connection closed.
+bool claimsOwnId(Connection& c, const Session& s, uint32_t claimed, uint16_t command);
+
+// A body that is not its command's layout: logged, and the connection closed.
+void refuseMalformed(Connection& c, uint16_t command, size_t bytes);
+
+// Decodes `body` as T; refuses the request when it is not one.
+template <class T>
+bool decodeRequest(Connection& c, uint16_t command, std::span<const uint8_t> body, T& out) {
+    if (protocol::decodeBody(body, out)) return true;
+    refuseMalformed(c, command, body.size());
+    return false;
+}
+
+}  // namespace server

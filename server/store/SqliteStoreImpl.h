@@ -1,0 +1,74 @@
+#pragma once
+// The SQLite store's class, shared by its two source files: SqliteStore.cpp
+// (opening, the schema and its migrations, the ranking registrations) and
+// SqliteAccounts.cpp (accounts, records, props, rewards). Store thread only.
+#include <sqlite3.h>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "store/Sqlite.h"
+#include "store/Store.h"
+
+namespace server {
+
+class SqliteStoreImpl final : public Store {
+  public:
+    ~SqliteStoreImpl() override;
+    bool open(const std::string& path, std::string& error);
+
+    int32_t registerDevice(int32_t gameNumber, std::string_view deviceId) override;
+    std::optional<Account> loginGuest(std::string_view package, std::string_view deviceId,
+                                      const NewAccount& fresh) override;
+    std::optional<Account> account(uint32_t userId, int32_t gameId) override;
+    std::vector<GameRecord> records(uint32_t userId) override;
+    std::optional<GameRecord> record(uint32_t userId, int32_t gameId) override;
+    NicknameResult changeNickname(uint32_t userId, std::string_view nickname) override;
+    std::vector<PropHolding> props(uint32_t userId, int64_t now) override;
+    BuyOutcome buyProp(uint32_t userId, int32_t gameId, int32_t propId, int32_t price, int32_t days,
+                       int64_t now) override;
+    RewardOutcome reward(uint32_t userId, int32_t gameId, int32_t gold, int32_t perDay,
+                         int64_t day) override;
+
+  private:
+    // Rolls back unless committed.
+    class Transaction {
+      public:
+        explicit Transaction(SqliteStoreImpl& store)
+            : store_(store), open_(store.exec("BEGIN IMMEDIATE;")) {}
+        ~Transaction() {
+            if (open_) store_.exec("ROLLBACK;");
+        }
+        bool begun() const { return open_; }
+        bool commit() {
+            if (!open_ || !store_.exec("COMMIT;")) return false;
+            open_ = false;
+            return true;
+        }
+
+      private:
+        SqliteStoreImpl& store_;
+        bool open_;
+    };
+
+    // The statement of `sql` (a string literal), prepared on first use and
+    // kept; null when it cannot be prepared.
+    Statement* statement(const char* sql);
+    bool exec(const char* sql);
+    bool fail(const std::string& what, std::string& error);
+    int userVersion();
+    bool migrate(const std::string& path, std::string& error);
+    bool loadSalt();
+    sqlite3_int64 findFlag(int32_t gameNumber, std::string_view deviceId);
+    std::optional<uint32_t> findGuest(std::string_view package, const std::string& hash);
+    std::optional<uint32_t> createGuest(std::string_view package, const std::string& hash,
+                                        const NewAccount& fresh, int64_t now);
+    bool holds(uint32_t userId, int32_t propId, int64_t now);
+
+    sqlite3* db_ = nullptr;
+    std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;
+    std::vector<uint8_t> salt_;
+};
+
+}  // namespace server
