@@ -5,10 +5,12 @@
 #include "engine/EventDispatcher.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Helper.h"
+#include "lobby/DownPicture.h"
 #include "lobby/FivaraAgreementScene.h"
 #include "lobby/FivaraRoomScene.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/LoginFlow.h"
+#include "lobby/LoginSettings.h"
 #include "match/BaseModelLayer.h"
 #include "match/CFivaraGobangScene.h"
 #include "text/GameText.h"
@@ -17,12 +19,6 @@ using namespace engine;
 
 namespace {
 FivaraLoginLayer::SocialLogin g_socialLogin;
-int g_showLoginButton = -1;
-
-bool showLoginButton() {
-    return g_showLoginButton < 0 ? PUB_ShowLoginBtn() : g_showLoginButton != 0;
-}
-
 void socialLogin(int platform,
                  std::function<void(const std::map<std::string, std::string>&)> done) {
     if (g_socialLogin) {
@@ -64,7 +60,7 @@ void FivaraLoginLayer::setSocialLoginForTesting(SocialLogin login) {
 }
 
 void FivaraLoginLayer::setShowLoginButtonForTesting(int shown) {
-    g_showLoginButton = shown;
+    lobby::setShowLoginButtonForTesting(shown);
 }
 
 RefPtr<FivaraLoginLayer> FivaraLoginLayer::create() {
@@ -90,11 +86,11 @@ bool FivaraLoginLayer::init() {
     lobby::onRelease(root_, "btn_xieyi",
                      [] { Director::getInstance()->pushScene(FivaraAgreementScene::create()); });
 
-    if (lobby::storedLoginType() >= kQQ) {
+    if (getStoredLoginType() >= kQQ) {
         lobby::setShown(root_, "btn_youke", false);
         if (qq) qq->setPosition({360, 640});
     }
-    if (!showLoginButton()) {
+    if (!lobby::showLoginButton()) {
         lobby::setShown(root_, "dl_xieyi", false);
         if (qq) qq->setVisible(false);
         accepted_ = true;
@@ -143,8 +139,8 @@ void FivaraLoginLayer::onSocialLogin(int type, const std::map<std::string, std::
     if (openId.empty()) return;
     profile_ = {};
     // Every field is cut to its width on the wire; the account must fit whole.
-    profile_.account = (type == kWeChat ? "weixin_" : "qq_") + openId;
-    if (profile_.account.size() >= 64) return;
+    profile_.account = externalAccountName(type, openId);
+    if (profile_.account.empty()) return;
     profile_.sex = valueOf(result, "gender") == "男" ? 1 : 0;
     profile_.nickname = valueOf(result, "nickname");
     profile_.avatarUrl = valueOf(result, "figureurl_qq_1");
@@ -169,10 +165,9 @@ void FivaraLoginLayer::onHallLoginCallback(bool ok, const std::string&) {
         updated.sex = profile_.sex;
         session.setLoginReply(updated);
     }
-    UserDefault* settings = UserDefault::getInstance();
-    settings->setIntegerForKey(lobby::kLoginTypeKey, type_);
-    if (!profile_.account.empty()) settings->setStringForKey(lobby::kUserNameKey, profile_.account);
-    // The avatar of an external account is fetched by the avatar cache once
-    // it is there; until then the built-in pictures stand in.
+    storeLoginType(type_);
+    if (!profile_.account.empty()) storeUserName(profile_.account);
+    if (!profile_.avatarUrl.empty())
+        DownPicture::getInstance()->downLoadAvatar(profile_.avatarUrl, reply->userId);
     Director::getInstance()->replaceScene(FivaraRoomScene::create());
 }

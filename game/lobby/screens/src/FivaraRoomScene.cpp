@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
+#include "lobby/AccountSwitch.h"
+#include "lobby/ClipString.h"
 #include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraLoginFrame.h"
 #include "lobby/FivaraLoginScene.h"
@@ -16,6 +18,7 @@
 #include "lobby/FivaraStoreLayer.h"
 #include "lobby/LobbyPanel.h"
 #include "lobby/LoginFlow.h"
+#include "lobby/LoginSettings.h"
 #include "match/BaseModelLayer.h"
 #include "match/CFivaraGobangScene.h"
 #include "match/Titles.h"
@@ -35,9 +38,7 @@ constexpr size_t kIntentTailLength = 8;  // the code, its closing quote and one 
 
 namespace lobby {
 std::string displayName(const std::string& nickname) {
-    // The shared display-name clipping replaces this once the user caches
-    // bring it; until then the label's own width bounds the name.
-    return nickname;
+    return ClipString(nickname);
 }
 
 std::string avatarFile(uint32_t userId) {
@@ -322,7 +323,7 @@ void FivaraRoomLayer::onHallCallUserReLoginCallback(bool ok, const std::string&)
 }
 
 void FivaraRoomLayer::startRelogin() {
-    if (lobby::storedLoginType() != lobby::kNeverLoggedIn) {
+    if (getStoredLoginType() != kLoginNever) {
         FivaraLoadLayer::show(panelParent(), FivaraLoadLayer::kRequest,
                               [this](Ref* s, int action) { layerReturnCallBack(s, action); });
     }
@@ -352,6 +353,7 @@ void FivaraRoomLayer::layerReturnCallBack(Ref*, int action) {
         case lobby::kSwitchAccount:
             lobby::services().userLogout();
             lobby::services().leaveFriendSystem();
+            clearOnlineAccountData();
             Director::getInstance()->replaceScene(FivaraLoginScene::create());
             break;
         case lobby::kShowReconnectDialog:

@@ -7,27 +7,71 @@
 #include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraLoginFrame.h"
 #include "lobby/FivaraLoginScene.h"
+#include "lobby/FivaraRoomScene.h"
 #include "lobby/LobbyServices.h"
+#include "lobby/LoginSettings.h"
+#include "lobby/SaveSelectGameModule.h"
+#include "online/OnlineCache.h"
 #include "text/GameText.h"
 
 using namespace engine;
 
 namespace lobby {
 
-int storedLoginType() {
-    return UserDefault::getInstance()->getIntegerForKey(kLoginTypeKey, kNeverLoggedIn);
+inline constexpr int kThisGame = 3;
+
+namespace {
+int g_showLoginButton = -1;
+
+// Hears the hub's connect and login; the lobby or the login screen takes
+// over as listener once it opens.
+class HubListener final : public LobbyListener {
+  public:
+    void onConnectSeverCallBack(bool connected) override {
+        Node* scene = Director::getInstance()->getRunningScene();
+        if (!connected) {
+            PUB_SetGlobelIntent("");  // it cannot be followed now
+            FivaraLoadLayer::dismiss(scene);
+            tavrin::common::showToast(getStrByLanguage(IDX_LN_Network_Anomaly, 0));
+            return;
+        }
+        // Without external accounts every login is a guest's.
+        if (!showLoginButton()) storeLoginType(kLoginGuest);
+        loginAfterConnect();
+    }
+    void onHallLoginCallback(bool ok, const std::string&) override {
+        FivaraLoadLayer::dismiss(Director::getInstance()->getRunningScene());
+        if (ok) Director::getInstance()->replaceScene(FivaraRoomScene::create());
+    }
+};
+}  // namespace
+
+bool showLoginButton() {
+    return g_showLoginButton < 0 ? PUB_ShowLoginBtn() : g_showLoginButton != 0;
+}
+
+void setShowLoginButtonForTesting(int shown) {
+    g_showLoginButton = shown;
 }
 
 void loginAfterConnect() {
-    const int type = storedLoginType();
-    if (type == kNeverLoggedIn) {
+    const int type = getStoredLoginType();
+    if (type == kLoginNever) {
         Director::getInstance()->replaceScene(FivaraLoginScene::create());
-    } else if (type == kGuestLogin) {
-        services().requestLogin("", "", kGuestLogin);
+    } else if (type == kLoginGuest) {
+        services().requestLogin("", "", kLoginGuest);
     } else {
-        services().requestLogin(UserDefault::getInstance()->getStringForKey(kUserNameKey, ""),
-                                services().accountPassword(), type);
+        services().requestLogin(getStoredUserName(), services().accountPassword(), type);
     }
+}
+
+void startOnlineFromHub(Node* hubParent) {
+    static HubListener hub;
+    FivaraLoadLayer::show(hubParent, FivaraLoadLayer::kRequest);
+    SaveSelectGameModule::getInstance()->setCurrentGame(kThisGame);
+    onlineCache().setCurrentGame(kThisGame);
+    services().setListener(&hub);
+    services().connect();
 }
 
 void connectFailed(Node* overlayParent, LayerReturnCallback reconnect) {

@@ -3,8 +3,7 @@
 // they send, the user data they show, and one listener that hears the
 // answers. The screens reach it through lobby::services(); the session's own
 // logic installs the implementation that talks to the game server, and tests
-// install one that answers as a server would. Until one is installed the
-// game is offline: connecting fails and every request sends nothing.
+// install one that answers as a server would.
 //
 // Main thread only.
 
@@ -41,7 +40,7 @@ class LobbyServices {
     virtual ~LobbyServices() = default;
 
     // The one listener that hears every answer; null for none.
-    void setListener(LobbyListener* listener) { listener_ = listener; }
+    virtual void setListener(LobbyListener* listener) { listener_ = listener; }
     LobbyListener* getListener() const { return listener_; }
 
     // Session.
@@ -92,9 +91,9 @@ class LobbyServices {
     LobbyListener* listener_ = nullptr;
 };
 
-// The installed services (the offline ones when none was installed).
+// The installed services (the real session's when none was installed).
 LobbyServices& services();
-// Installs services; null puts the offline ones back. Not owned.
+// Installs services; null puts the real session's back. Not owned.
 void installServices(LobbyServices* services);
 
 }  // namespace lobby

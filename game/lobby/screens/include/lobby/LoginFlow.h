@@ -10,12 +10,9 @@
 
 namespace lobby {
 
-inline constexpr const char* kLoginTypeKey = "LoginType";
-inline constexpr const char* kUserNameKey = "User_name";
-inline constexpr int kNeverLoggedIn = -1;
-inline constexpr int kGuestLogin = 0;
-
-int storedLoginType();
+// The platform offers an external-account login (tests may say so on the desktop).
+bool showLoginButton();
+void setShowLoginButtonForTesting(int shown);  // -1: ask the platform
 
 // Connected: the login screen for a user who never logged in, a guest login
 // for a guest, an account login with the stored name otherwise.
@@ -24,5 +21,10 @@ void loginAfterConnect();
 // Not connected: the network toast, the overlay on overlayParent removed,
 // the reconnect dialog opened unless it is showing, and typing ended.
 void connectFailed(engine::Node* overlayParent, LayerReturnCallback reconnect);
+
+// The hub's online button and launch intent: the loading overlay on the
+// hub's parent, this game chosen, and a background connect whose answer
+// leads into the lobby (or back to the hub with the network message).
+void startOnlineFromHub(engine::Node* hubParent);
 
 }  // namespace lobby
