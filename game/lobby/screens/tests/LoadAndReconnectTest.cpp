@@ -13,6 +13,7 @@ class LobbyOverlays : public LobbyTest {
   protected:
     void SetUp() override {
         LobbyTest::SetUp();
+        conf += "gateway_port = 9\n";  // nothing answers: the online button's connect fails
         launch();
     }
     FivaraLoadLayer* overlay() const {
@@ -84,11 +85,14 @@ TEST_F(LobbyOverlays, TheOverlayTakesTheTouchesOfTheScreenBelow) {
     FivaraLoadLayer::show(scene(), FivaraLoadLayer::kWaitForEver);
     frame();
     tapNamed("btn_online");
-    EXPECT_EQ(shownToast(), "") << "the hub's online button was not reached";
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(overlay()->getMode(), FivaraLoadLayer::kWaitForEver)
+        << "the hub's online button was not reached";
     FivaraLoadLayer::dismiss(scene());
     frame();
     tapNamed("btn_online");
-    EXPECT_NE(shownToast(), "") << "the button answers once the overlay is gone";
+    ASSERT_NE(overlay(), nullptr) << "the button answers once the overlay is gone";
+    EXPECT_EQ(overlay()->getMode(), FivaraLoadLayer::kRequest);
 }
 
 TEST_F(LobbyOverlays, TheReconnectDialogOpensOnceAndReconnectsOrLeavesForTheHub) {
