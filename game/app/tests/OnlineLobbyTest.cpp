@@ -6,15 +6,18 @@
 #ifdef FIVARA_SERVER_BINARY
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "ServerProcess.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
+#include "lobby/FivaraLoginFrame.h"
 #include "lobby/FivaraLoginScene.h"
 #include "lobby/FivaraRoomScene.h"
 #include "lobby/LoginSettings.h"
 #include "match/CFivaraGobangScene.h"
+#include "net/NetConfig.h"
 #include "text/GameText.h"
 
 using namespace screentest;
@@ -98,6 +101,45 @@ TEST_F(OnlineLobby, AFirstStartWithExternalAccountsOfferedShowsTheLoginScreenThe
     ASSERT_TRUE(until([&] { return sceneName() == FivaraRoomScene::kName; })) << server.logText();
     EXPECT_EQ(getStoredLoginType(), kLoginGuest);
     EXPECT_TRUE(until([&] { return roomsShown(); }));
+}
+
+TEST_F(OnlineLobby,
+       AServerLostInTheLobbyOpensOneReconnectDialogAndARestartedServerLetsThePlayerBackIn) {
+    auto server = std::make_unique<looptest::ServerProcess>();
+    launchAgainst(*server);
+    tapNamed("btn_online");
+    ASSERT_TRUE(until([&] { return roomsShown(); })) << server->logText();
+
+    server.reset();  // killed: the heartbeat goes unanswered, the re-login fails
+    ASSERT_TRUE(until([&] { return FivaraLoginFrame::isShowing(); }));
+    int dialogs = 0;
+    for (const auto& child : engine::Director::getInstance()->getRunningScene()->getChildren())
+        dialogs += child->getName() == FivaraLoginFrame::kName;
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(sceneName(), FivaraRoomScene::kName);
+
+    looptest::ServerProcess restarted;
+    const uint16_t gateway = restarted.port("gateway");
+    ASSERT_NE(gateway, 0) << restarted.logText();
+    net::NetConfig config = net::netConfig();
+    config.gatewayPort = gateway;
+    net::setNetConfig(config);
+    lobbyLayer()->getRoot();  // still the same lobby
+    engine::Node* dialog =
+        engine::Director::getInstance()->getRunningScene()->getChildByName(FivaraLoginFrame::kName);
+    const engine::Size size =
+        engine::ui::Helper::seekWidgetByName(dialog, "btn_ok")->getContentSize();
+    const engine::Vec2 ok = engine::ui::Helper::seekWidgetByName(dialog, "btn_ok")
+                                ->convertToWorldSpace({size.width / 2, size.height / 2});
+    tap(ok.x, ok.y);
+    EXPECT_FALSE(FivaraLoginFrame::isShowing());
+    // Logged in again, the lobby asks afresh and the rooms come back.
+    ASSERT_TRUE(until([&] {
+        return restarted.logText().find("login") != std::string::npos && roomsShown() &&
+               engine::Director::getInstance()->getRunningScene()->getChildByName(
+                   "FivaraLoadLayer") == nullptr;
+    })) << restarted.logText();
+    EXPECT_FALSE(FivaraLoginFrame::isShowing());
 }
 
 }  // namespace
