@@ -35,4 +35,11 @@ void logLine(const char* format, ...) {
     std::fflush(out);
 }
 
+std::string logSafe(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+    return out;
+}
+
 }  // namespace server

@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* kSharedDeviceId = "00000000-0000-0000-0000-000000000000";
 
-unsigned long long idOf(const Connection& c) {
-    return static_cast<unsigned long long>(c.id());
-}
-
 }  // namespace
 
 FrontDoor::FrontDoor(StoreThread& store, const ForbiddenWords& words, std::string contact)
@@ -72,7 +68,7 @@ void FrontDoor::login(Connection& c, std::span<const uint8_t> body) {
         return;
     }
     logLine("game #%llu guest login (package '%s', version '%s')", idOf(c),
-            request.packageName.c_str(), request.appVersion.c_str());
+            logSafe(request.packageName).c_str(), logSafe(request.appVersion).c_str());
     NewAccount fresh;
     fresh.points = kStartingPoints;
     fresh.gold = kStartingGold;

@@ -11,16 +11,15 @@ void reply(Connection& c, uint16_t command) {
 
 bool claimsOwnId(Connection& c, const Session& s, uint32_t claimed, uint16_t command) {
     if (claimed == s.userId) return true;
-    logLine("game #%llu refused %s: user id %u on the session of user %u",
-            static_cast<unsigned long long>(c.id()), protocol::commandName(command), claimed,
-            s.userId);
+    logLine("game #%llu refused %s: user id %u on the session of user %u", idOf(c),
+            protocol::commandName(command), claimed, s.userId);
     c.close(CloseReason::Refused);
     return false;
 }
 
 void refuseMalformed(Connection& c, uint16_t command, size_t bytes) {
-    logLine("game #%llu refused a malformed %s (%zu bytes)",
-            static_cast<unsigned long long>(c.id()), protocol::commandName(command), bytes);
+    logLine("game #%llu refused a malformed %s (%zu bytes)", idOf(c),
+            protocol::commandName(command), bytes);
     c.close(CloseReason::Refused);
 }
 

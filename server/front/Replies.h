@@ -10,6 +10,11 @@
 
 namespace server {
 
+// The connection's number, for the log.
+inline unsigned long long idOf(const Connection& c) {
+    return static_cast<unsigned long long>(c.id());
+}
+
 // A reply whose body nobody reads (0xA005, 0xB114, 0xC015, 0x5008, ...).
 void reply(Connection& c, uint16_t command);
 

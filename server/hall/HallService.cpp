@@ -17,10 +17,6 @@
 namespace server {
 namespace {
 
-unsigned long long idOf(const Connection& c) {
-    return static_cast<unsigned long long>(c.id());
-}
-
 int64_t unixNow() {
     return static_cast<int64_t>(std::time(nullptr));
 }
@@ -28,6 +24,9 @@ int64_t unixNow() {
 int32_t clampToInt32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
+
+// This game's record of an account that has none (yet).
+constexpr GameRecord kNoRecord{kHallGameId, 0, 0, 0, 0, 0};
 
 protocol::user_gamesinfo gamesInfo(uint32_t userId, const GameRecord& r) {
     protocol::user_gamesinfo g;
@@ -162,7 +161,7 @@ void HallService::enterRoom(Connection& c, Session& s, std::span<const uint8_t> 
     ask<std::optional<GameRecord>>(
         c, s, [userId](Store& st) { return st.record(userId, kHallGameId); },
         [rule](Connection& c, Session& s, std::optional<GameRecord>& r) {
-            GameRecord record = r.value_or(GameRecord{kHallGameId, 0, 0, 0, 0, 0});
+            GameRecord record = r.value_or(kNoRecord);
             if (record.points < rule.minPoints) {
                 logLine("game #%llu user %u refused room %d: %lld points, %d needed", idOf(c),
                         s.userId, rule.roomId, static_cast<long long>(record.points),
@@ -191,8 +190,7 @@ void HallService::records(Connection& c, Session& s, std::span<const uint8_t> bo
                 ownGame = ownGame || r.gameId == kHallGameId;
             }
             // This game's record is always there, played or not.
-            if (!ownGame)
-                list.push_back(gamesInfo(s.userId, GameRecord{kHallGameId, 0, 0, 0, 0, 0}));
+            if (!ownGame) list.push_back(gamesInfo(s.userId, kNoRecord));
             replyList(c, protocol::kCmdRecords, list);
         });
 }

@@ -188,6 +188,34 @@ TEST_F(HallTest, NicknameChangeFollowsTheServersRules) {
     EXPECT_EQ(back->nickname, "\xE6\xA3\x8B\xE6\x89\x8B\xE5\xB0\x8F\xE6\x98\x8E");
 }
 
+TEST(ForbiddenWordsFileTest, NamedFileIsReadAndAnUnreadableOneStopsTheStart) {
+    TempDir dir;
+    ServerConfig config = testConfig(dir.path());
+    config.forbiddenWordsFile = dir.path() + "/missing.txt";
+    {
+        RunningServer s(config);
+        EXPECT_FALSE(s.started());
+        EXPECT_NE(s.error().find("missing.txt"), std::string::npos) << s.error();
+    }
+    config.forbiddenWordsFile = dir.path() + "/words.txt";
+    {
+        std::ofstream(config.forbiddenWordsFile) << "\xEF\xBB\xBF"
+                                                    "first\r\n  spaced  \n";
+    }
+    RunningServer s(config);
+    ASSERT_TRUE(s.started()) << s.error();
+    TestPeer peer(s->gamePort());
+    auto me = logIn(peer, "device-one");
+    ASSERT_TRUE(me);
+    for (const char* name : {"xFIRSTx", "spaced", "fine"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(
+            send(peer, protocol::kCmdChangeNickname, protocol::NicknameChange{me->userId, name}));
+        EXPECT_EQ(nextCommand(peer), std::string(name) == "fine" ? protocol::kCmdNicknameChanged
+                                                                 : protocol::kCmdNicknameRefused);
+    }
+}
+
 TEST_F(HallTest, PurchaseCostsTheServersPriceAndPushesTheNewAmountsAndProps) {
     TestPeer peer(port());
     auto me = logIn(peer, "device-one");

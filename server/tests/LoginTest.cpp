@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "HallPeer.h"
+#include "core/Log.h"
 #include "protocol/Commands.h"
 #include "protocol/Defaults.h"
 #include "protocol/Hall.h"
@@ -181,6 +182,18 @@ TEST_F(LoginTest, RequestInAnotherUsersNameIsRefusedByClosing) {
     auto records = victim.readPayload();
     ASSERT_TRUE(records);
     EXPECT_EQ(commandOf(*records), protocol::kCmdRecords);
+}
+
+}  // namespace
+}  // namespace server::test
+
+namespace server::test {
+namespace {
+
+TEST(LogSafeTest, PeerTextCannotBreakOrForgeALogLine) {
+    EXPECT_EQ(logSafe("org.fivara\n2026-12-24T00:00:00Z forged\r\x7F\t"),
+              "org.fivara?2026-12-24T00:00:00Z forged???");
+    EXPECT_EQ(logSafe("\xE6\xB8\xB8\xE5\xAE\xA2"), "\xE6\xB8\xB8\xE5\xAE\xA2");  // UTF-8 kept
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // run, untouched ones left out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -46,6 +47,19 @@ TEST(FriendStatistics, TouchedCountersAreReportedOnceInKeyOrderWhenTheRunEnds) {
     using Events = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(analyticsEvents(scratch.data("analytics.log")),
               (Events{{"sousuotianjia", "1"}, {"liaotian", "5"}, {"jieshouyaoqing", "1"}}));
+}
+
+TEST(FriendStatistics, TheSharedCacheReportsWhenTheProcessEnds) {
+    platform_test::ScratchFiles scratch;
+    EXPECT_EXIT(
+        {
+            SaveUserInfoModule::getInstance()->setHaoYouStatis("gainicheng");
+            SaveUserInfoModule::getInstance()->setHaoYouStatis("gainicheng");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    using Events = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(analyticsEvents(scratch.data("analytics.log")), (Events{{"gainicheng", "2"}}));
 }
 
 TEST(FriendStatistics, ARunWithoutFriendActionsReportsNothing) {

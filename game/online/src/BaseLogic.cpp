@@ -8,9 +8,11 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/WorkerThreads.h"
+#include "lobby/SaveRoomListModule.h"
+#include "lobby/SaveSelectGameModule.h"
+#include "lobby/SaveUserInfoModule.h"
 #include "online/FieldText.h"
 #include "online/LoginRequestBody.h"
-#include "online/OnlineCache.h"
 #include "online/OnlineSession.h"
 #include "online/Outbox.h"
 #include "protocol/Body.h"
@@ -66,7 +68,7 @@ void BaseLogic::LoginBeforeConnect(ConnectSeverCallBack* listener) {
     if (attempt_) return;
     attempt_ = std::make_shared<ConnectAttempt>();
     SocketThread* socket = SocketThread::getInstance();  // made here, on the main thread
-    const int gameId = onlineCache().getCurrentGame();
+    const int gameId = SaveSelectGameModule::getInstance()->getCurrentGame();
     engine::startWorkerThread([attempt = attempt_, socket, gameId] {
         attempt->result.store(socket->getGameSeverIP(gameId) ? kConnected : kFailed,
                               std::memory_order_release);
@@ -82,7 +84,11 @@ void BaseLogic::updateResult(float) {
     attempt_.reset();
     scheduler()->unschedule(kConnectPollKey, this);
     const bool connected = result == kConnected;
-    if (connected) OnlineSession::getInstance()->restartWatch();
+    if (connected) {
+        // A fresh connection: alive as of now, and not logged in yet.
+        OnlineSession::getInstance()->restartWatch();
+        SocketThread::getInstance()->setLoggedIn(false);
+    }
     engine::RefGuard keep(this);
     if (listener_) listener_->onConnectSeverCallBack(connected);
 }
@@ -90,8 +96,8 @@ void BaseLogic::updateResult(float) {
 bool BaseLogic::requestLogin(const std::string& account, const std::string& password,
                              int loginType) {
     protocol::LoginRequest request;
-    switch (
-        buildLoginRequest(account, password, loginType, onlineCache().getCurrentGame(), request)) {
+    switch (buildLoginRequest(account, password, loginType,
+                              SaveSelectGameModule::getInstance()->getCurrentGame(), request)) {
         case LoginCheck::NoDeviceId:
             tavrin::common::showToast(getStrByLanguage(IDX_LN_Failed_Get_DeviceInfo, 0));
             return false;
@@ -106,7 +112,7 @@ bool BaseLogic::requestLogin(const std::string& account, const std::string& pass
 }
 
 bool BaseLogic::userLogout() {
-    const protocol::user_back* me = onlineCache().getUserLogonResult();
+    const protocol::user_back* me = SaveUserInfoModule::getInstance()->getUserLogonResult();
     if (!me) return false;
     sendBody(protocol::kCmdLogout, protocol::UserIdBody{me->userId});
     SocketThread::getInstance()->setLoggedIn(false);
@@ -114,7 +120,7 @@ bool BaseLogic::userLogout() {
 }
 
 bool BaseLogic::requestChangeNickName(std::string name) {
-    const protocol::user_back* me = onlineCache().getUserLogonResult();
+    const protocol::user_back* me = SaveUserInfoModule::getInstance()->getUserLogonResult();
     if (!me) return false;
     protocol::NicknameChange change;
     change.userId = me->userId;
@@ -143,17 +149,20 @@ void BaseLogic::buyChangeResult(protocol::message_head* head, const uint8_t* bod
 bool BaseLogic::applyCurrencyChange(const uint8_t* body, size_t size) {
     protocol::CurrencyUpdate update;
     if (!decodeMessageBody(body, size, update)) return false;
-    OnlineCache& cache = onlineCache();
-    if (update.kind == protocol::CurrencyUpdate::kRewardKind)
-        cache.addRewardCounter(kRewardCounterStep);
-    cache.updatGoldAndDiamond(update.gold, update.secondCurrency, update.points);
+    SaveUserInfoModule* user = SaveUserInfoModule::getInstance();
+    if (update.kind == protocol::CurrencyUpdate::kRewardKind && user->getUserLogonResult()) {
+        protocol::user_back grown = *user->getUserLogonResult();
+        grown.rewardCounter += kRewardCounterStep;
+        user->setUserLogonResult(grown);
+    }
+    user->updatGoldAndDiamond(update.gold, update.secondCurrency, update.points);
     return true;
 }
 
 bool BaseLogic::storeLoginReply(const uint8_t* body, size_t size) {
     protocol::user_back reply;
     if (!decodeMessageBody(body, size, reply)) return false;
-    onlineCache().setUserLogonResult(reply);
+    SaveUserInfoModule::getInstance()->setUserLogonResult(reply);
     SocketThread::getInstance()->setLoggedIn(true);
     return true;
 }

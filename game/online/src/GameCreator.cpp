@@ -1,7 +1,9 @@
 #include "online/GameCreator.h"
 
 #include "engine/Director.h"
-#include "online/OnlineCache.h"
+#include "lobby/SaveRoomListModule.h"
+#include "lobby/SaveSelectGameModule.h"
+#include "lobby/SaveUserInfoModule.h"
 #include "protocol/Defaults.h"
 #include "protocol/Hall.h"
 
@@ -11,9 +13,10 @@ GameCreator* GameCreator::getInstance() {
 }
 
 int GameCreator::enterGame() {
-    OnlineCache& cache = onlineCache();
-    if (cache.getCurrentGame() != protocol::kDefaultGameId || !factory_) return 0;
-    const protocol::room_info* room = cache.getCurrentRoom();
+    if (SaveSelectGameModule::getInstance()->getCurrentGame() != protocol::kDefaultGameId ||
+        !factory_)
+        return 0;
+    const protocol::room_info* room = SaveSelectGameModule::getInstance()->getCurrentRoom();
     const bool friendTable = room && room->roomType == protocol::room_info::kFriendRoomType;
     engine::RefPtr<engine::Scene> scene = factory_(friendTable);
     if (!scene) return 0;

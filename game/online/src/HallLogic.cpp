@@ -5,8 +5,10 @@
 
 #include "MessageBody.h"
 #include "engine/Ref.h"
+#include "lobby/SaveRoomListModule.h"
+#include "lobby/SaveSelectGameModule.h"
+#include "lobby/SaveUserInfoModule.h"
 #include "online/FieldText.h"
-#include "online/OnlineCache.h"
 #include "online/Outbox.h"
 #include "protocol/Body.h"
 #include "protocol/Commands.h"
@@ -17,8 +19,17 @@
 #include "text/GameText.h"
 
 namespace {
+SaveUserInfoModule* user() {
+    return SaveUserInfoModule::getInstance();
+}
+SaveSelectGameModule* session() {
+    return SaveSelectGameModule::getInstance();
+}
 const protocol::user_back* me() {
-    return onlineCache().getUserLogonResult();
+    return user()->getUserLogonResult();
+}
+int currentGame() {
+    return session()->getCurrentGame();
 }
 }  // namespace
 
@@ -32,7 +43,7 @@ HallLogic::~HallLogic() {
 }
 
 bool HallLogic::sendGameAndUser(unsigned cmd) {
-    const int game = onlineCache().getCurrentGame();
+    const int game = currentGame();
     if (game == -1 || !me()) {
         if (rooms_) rooms_->onHallGetRoomCallback(false, "");
         return false;
@@ -60,10 +71,10 @@ bool HallLogic::requestEnterRoom(int roomId) {
 }
 
 int HallLogic::requsetCreateFriendRoom() {
-    const int room = onlineCache().getFriendRoomID();
+    const int room = SaveRoomListModule::getInstance()->getFriendRoomID();
     if (!me() || room == -1) return 0;
     protocol::FriendTableCreate create;
-    create.gameId = onlineCache().getCurrentGame();
+    create.gameId = currentGame();
     create.userId = me()->userId;
     create.roomId = room;
     sendBody(protocol::kCmdCreateFriendTable, create);
@@ -71,10 +82,10 @@ int HallLogic::requsetCreateFriendRoom() {
 }
 
 int HallLogic::requsetEnterFriendRoom(std::string code) {
-    const int room = onlineCache().getFriendRoomID();
+    const int room = SaveRoomListModule::getInstance()->getFriendRoomID();
     if (!me() || room == -1) return 0;
     protocol::FriendTableJoin join;
-    join.gameId = onlineCache().getCurrentGame();
+    join.gameId = currentGame();
     join.userId = me()->userId;
     join.roomId = room;
     join.code = fieldText(code, protocol::kJoinCodeField);
@@ -89,13 +100,13 @@ bool HallLogic::requestGamesInfo() {
 }
 
 bool HallLogic::requestBuyProp(int propId) {
-    const int price = onlineCache().getStorePrice(propId);
+    const int price = session()->getStorePrice(propId);
     if (!me() || price < 0) {
         if (rooms_) rooms_->onStoreCallback(false, "");
         return false;
     }
     protocol::BuyRequest buy;
-    buy.gameId = onlineCache().getCurrentGame();
+    buy.gameId = currentGame();
     buy.userId = me()->userId;
     buy.goldChange = -price;
     buy.propId = propId;
@@ -115,7 +126,7 @@ bool HallLogic::sendExternalProfile(protocol::ExternalProfile profile) {
 bool HallLogic::requestVideoReward() {
     if (!me()) return false;
     protocol::CurrencyChangeRequest reward;
-    reward.gameId = onlineCache().getCurrentGame();
+    reward.gameId = currentGame();
     reward.userId = me()->userId;
     reward.goldChange = 1;
     reward.reason = protocol::CurrencyChangeRequest::kVideoReward;
@@ -127,17 +138,16 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
     // A listener may close its screen, and with it this object, in its call.
     engine::RefGuard keep(this);
     const size_t size = bodySize(length);
-    OnlineCache& cache = onlineCache();
     switch (head->command) {
         case protocol::kCmdCurrencyPush: {
             protocol::CurrencyUpdate update;
             if (decodeMessageBody(body, size, update))
-                cache.updatGoldAndDiamond(update.gold, update.secondCurrency, update.points);
+                user()->updatGoldAndDiamond(update.gold, update.secondCurrency, update.points);
             break;
         }
         case protocol::kCmdProps: {
             protocol::_user_buy_info_get props;
-            if (decodeMessageBody(body, size, props)) cache.setUserPropInfo(props);
+            if (decodeMessageBody(body, size, props)) user()->setUserPropInfo(props);
             break;
         }
         case protocol::kCmdPropBought:
@@ -146,7 +156,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             break;
         case protocol::kCmdStorePrices: {
             protocol::_request_store_price_result prices;
-            if (decodeMessageBody(body, size, prices)) cache.setStorePrice(prices);
+            if (decodeMessageBody(body, size, prices)) session()->setStorePrice(prices);
             break;
         }
         case protocol::kCmdLoginAccepted:
@@ -158,7 +168,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             break;
         case protocol::kCmdLoginExtra: {
             protocol::user_back_ex extra;
-            if (decodeMessageBody(body, size, extra)) cache.setUserLogonResultEx(extra);
+            if (decodeMessageBody(body, size, extra)) user()->setUserLogonResultEx(extra);
             break;
         }
         case protocol::kCmdRoomList:
@@ -167,10 +177,9 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
         case protocol::kCmdRoomEntered: {
             protocol::user_gamesinfo info;
             const bool ok = decodeMessageBody(body, size, info);
-            if (ok) cache.addGamesInfo(info);
-            if (rooms_)
-                rooms_->onHallEnterRoomCallback(
-                    ok, ok ? "" : getStrByLanguage(IDX_LN_Insufficient_Privilege, 0));
+            if (ok) user()->addGamesInfo(info);
+            // An unreadable answer is a failure without a reason to show.
+            if (rooms_) rooms_->onHallEnterRoomCallback(ok, "");
             break;
         }
         case protocol::kCmdRoomRefused:
@@ -215,27 +224,26 @@ void HallLogic::onRoomList(const uint8_t* body, size_t size) {
         if (rooms_) rooms_->onHallGetRoomCallback(false, "");
         return;
     }
-    onlineCache().replaceRooms(rooms);
+    SaveRoomListModule::getInstance()->setRoomList(rooms);
     if (rooms_) rooms_->onHallGetRoomCallback(true, "");
 }
 
 void HallLogic::onGamesInfo(const uint8_t* body, size_t size) {
     std::vector<protocol::user_gamesinfo> games;
     if (!protocol::decodeList(std::span(body, size), games) || games.empty()) return;
-    for (const auto& g : games) onlineCache().addGamesInfo(g);
+    for (const auto& g : games) user()->addGamesInfo(g);
     if (rooms_) rooms_->onHallGetGamesInfoCallBack(true, "");
 }
 
 void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
-    OnlineCache& cache = onlineCache();
     switch (cmd) {
         case protocol::kCmdFriendTableCreated:
         case protocol::kCmdFriendTableInfo: {
             protocol::_friend_desk_rsp desk;
             const bool ok = decodeMessageBody(body, size, desk);
             if (ok) {
-                cache.setFriendRoomInfo(desk);
-                cache.setCurrentRoom(desk.roomId);
+                session()->setFriendRoomInfo(desk);
+                session()->setCurrentRoom(desk.roomId);
             }
             if (cmd == protocol::kCmdFriendTableCreated && rooms_)
                 rooms_->onHallCreateFriendRoomCallBack(ok, "");
@@ -248,8 +256,8 @@ void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
             protocol::FriendDeskJoined joined;
             const bool ok = decodeMessageBody(body, size, joined);
             if (ok) {
-                cache.setFriendRoomInfo(joined.desk);
-                cache.setCurrentRoom(joined.desk.roomId);
+                session()->setFriendRoomInfo(joined.desk);
+                session()->setCurrentRoom(joined.desk.roomId);
             }
             if (rooms_) rooms_->onHallEnterFriendRoomCallBack(ok, static_cast<char>(joined.result));
             break;
@@ -270,14 +278,14 @@ void HallLogic::onUserState(const uint8_t* body, size_t size) {
     if (state.state != protocol::user_state::kSeated &&
         state.state != protocol::user_state::kPlaying)
         return;
-    onlineCache().setCurrentRoom(state.roomId);
+    session()->setCurrentRoom(state.roomId);
     if (rooms_) rooms_->onHallReComeEnterRoomCallback(true, "");
 }
 
 void HallLogic::onNicknameChanged(const uint8_t* body, size_t size) {
     protocol::NicknameChanged changed;
     const bool ok = decodeMessageBody(body, size, changed) && !changed.nickname.empty();
-    if (ok) onlineCache().changeNickName(changed.nickname);
+    if (ok) user()->changeNickName(changed.nickname);
     if (rooms_) rooms_->onHallChangeNickNameCallBack(ok, "");
 }
 

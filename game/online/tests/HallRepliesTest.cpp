@@ -59,7 +59,7 @@ TEST_F(HallReplies, WithoutAChosenGameTheRoomListIsNotAskedFor) {
     Recorder r;
     auto hall = makeHall(r);
     logIn(*hall);
-    onlineCache().setCurrentGame(-1);
+    SaveSelectGameModule::getInstance()->setCurrentGame(-1);
     EXPECT_FALSE(hall->requestRoomList());
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(r.calls.back(), "rooms failed");
@@ -70,7 +70,7 @@ TEST_F(HallReplies, ALoginReplyThatCannotBeReadIsAFailureAndKeepsNothing) {
     auto hall = makeHall(r);
     deliverRaw(*hall, kCmdLoginAccepted, std::vector<uint8_t>(40, 0x41));
     EXPECT_EQ(r.calls, std::vector<std::string>{"login failed"});
-    EXPECT_EQ(onlineCache().getUserLogonResult(), nullptr);
+    EXPECT_EQ(SaveUserInfoModule::getInstance()->getUserLogonResult(), nullptr);
     deliverRaw(*hall, kCmdLoginRefused, {});
     deliverRaw(*hall, kCmdLoginRefused2, {});
     EXPECT_EQ(r.count("login failed"), 3);
@@ -80,16 +80,17 @@ TEST_F(HallReplies, ARoomListReplacesTheCachedList) {
     Recorder r;
     auto hall = makeHall(r);
     deliverRaw(*hall, kCmdRoomList, list({room(1), room(2), room(3), room(9, 4)}));
-    EXPECT_EQ(onlineCache().getFriendRoomID(), 9);
+    EXPECT_EQ(SaveRoomListModule::getInstance()->getFriendRoomID(), 9);
     deliverRaw(*hall, kCmdRoomList, list({room(2, 1, 500), room(5)}));
-    EXPECT_EQ(onlineCache().getFriendRoomID(), -1);  // room 9 went with the old list
-    onlineCache().setCurrentRoom(1);
-    EXPECT_EQ(onlineCache().getCurrentRoom(), nullptr);
-    onlineCache().setCurrentRoom(2);
-    ASSERT_NE(onlineCache().getCurrentRoom(), nullptr);
-    EXPECT_EQ(onlineCache().getCurrentRoom()->minPoints, 500);
+    EXPECT_EQ(SaveRoomListModule::getInstance()->getFriendRoomID(),
+              -1);  // room 9 went with the old list
+    SaveSelectGameModule::getInstance()->setCurrentRoom(1);
+    EXPECT_EQ(SaveSelectGameModule::getInstance()->getCurrentRoom(), nullptr);
+    SaveSelectGameModule::getInstance()->setCurrentRoom(2);
+    ASSERT_NE(SaveSelectGameModule::getInstance()->getCurrentRoom(), nullptr);
+    EXPECT_EQ(SaveSelectGameModule::getInstance()->getCurrentRoom()->minPoints, 500);
     deliverRaw(*hall, kCmdRoomList, {});  // an empty list is no list: the rooms stay
-    ASSERT_NE(onlineCache().getCurrentRoom(), nullptr);
+    ASSERT_NE(SaveSelectGameModule::getInstance()->getCurrentRoom(), nullptr);
     EXPECT_EQ(r.calls, (std::vector<std::string>{"rooms ok", "rooms ok", "rooms failed"}));
 }
 
@@ -132,7 +133,7 @@ TEST_F(HallReplies, CurrencyChangesReachTheLoginReplyAndTheStoreListener) {
     done.points = 40;
     done.kind = CurrencyUpdate::kRewardKind;
     deliver(*hall, kCmdCurrencyChangeDone, done);
-    const user_back* me = onlineCache().getUserLogonResult();
+    const user_back* me = SaveUserInfoModule::getInstance()->getUserLogonResult();
     EXPECT_EQ(me->gold, 250);
     EXPECT_EQ(me->secondCurrency, 3);
     EXPECT_EQ(me->points, 40);
@@ -204,7 +205,8 @@ TEST_F(HallReplies, TextsFromTheWireAreKeptWithinTheirFields) {
     changed[0] = 77;
     changed[1] = changed[2] = changed[3] = 0;
     deliverRaw(*hall, kCmdNicknameChanged, changed);
-    EXPECT_EQ(onlineCache().getUserLogonResult()->nickname, std::string(63, 'x'));
+    EXPECT_EQ(SaveUserInfoModule::getInstance()->getUserLogonResult()->nickname,
+              std::string(63, 'x'));
     EXPECT_EQ(r.calls.back(), "nickname ok");
     deliverRaw(*hall, kCmdNicknameRefused, {});
     EXPECT_EQ(r.calls.back(), "nickname failed");
@@ -258,12 +260,12 @@ TEST_F(HallReplies, EnterGameOpensTheTableSceneOfTheCurrentRoomForThisGameOnly) 
     Recorder r;
     auto hall = makeHall(r);
     deliverRaw(*hall, kCmdRoomList, list({room(1), room(9, 4)}));
-    onlineCache().setCurrentGame(22);
+    SaveSelectGameModule::getInstance()->setCurrentGame(22);
     EXPECT_EQ(GameCreator::getInstance()->enterGame(), 0);
-    onlineCache().setCurrentGame(kDefaultGameId);
-    onlineCache().setCurrentRoom(9);
+    SaveSelectGameModule::getInstance()->setCurrentGame(kDefaultGameId);
+    SaveSelectGameModule::getInstance()->setCurrentRoom(9);
     EXPECT_EQ(GameCreator::getInstance()->enterGame(), 1);
-    onlineCache().setCurrentRoom(1);
+    SaveSelectGameModule::getInstance()->setCurrentRoom(1);
     EXPECT_EQ(GameCreator::getInstance()->enterGame(), 1);
     EXPECT_EQ(made, (std::vector<bool>{true, false}));
     GameCreator::getInstance()->setTableSceneFactory(nullptr);

@@ -28,7 +28,9 @@ class HallRequests : public OnlineTest {
     bool heard(size_t n) {
         return frameUntil([&] { return r.calls.size() >= n; });
     }
-    const protocol::user_back& me() const { return *onlineCache().getUserLogonResult(); }
+    const protocol::user_back& me() const {
+        return *SaveUserInfoModule::getInstance()->getUserLogonResult();
+    }
 
     Recorder r;
     engine::RefPtr<HallLogic> hall;
@@ -38,10 +40,10 @@ TEST_F(HallRequests, TheRoomListAndAnEntryTheServerRefusesBelowItsMinimum) {
     ASSERT_TRUE(hall->requestRoomList());
     ASSERT_TRUE(heard(1));
     EXPECT_EQ(r.calls.back(), "rooms ok");
-    EXPECT_EQ(onlineCache().getFriendRoomID(), 104);
-    onlineCache().setCurrentRoom(102);
-    ASSERT_NE(onlineCache().getCurrentRoom(), nullptr);
-    EXPECT_EQ(onlineCache().getCurrentRoom()->minPoints, 200);
+    EXPECT_EQ(SaveRoomListModule::getInstance()->getFriendRoomID(), 104);
+    SaveSelectGameModule::getInstance()->setCurrentRoom(102);
+    ASSERT_NE(SaveSelectGameModule::getInstance()->getCurrentRoom(), nullptr);
+    EXPECT_EQ(SaveSelectGameModule::getInstance()->getCurrentRoom()->minPoints, 200);
 
     ASSERT_TRUE(hall->requestEnterRoom(102));  // a new guest has 0 points
     ASSERT_TRUE(heard(2));
@@ -73,10 +75,12 @@ TEST_F(HallRequests, ABoardSkinIsBoughtAtTheServersPriceWithEnoughGoldOnly) {
     ASSERT_TRUE(heard(1));
     ASSERT_TRUE(hall->requestPropPrice());
     ASSERT_TRUE(hall->requestProp());
-    ASSERT_TRUE(frameUntil(
-        [] { return onlineCache().getStorePrice(1025) >= 0 && onlineCache().getUserPropInfo(); }));
-    EXPECT_EQ(onlineCache().getStorePrice(skin1), 30);
-    EXPECT_EQ(onlineCache().getStorePrice(skin5), 150);
+    ASSERT_TRUE(frameUntil([] {
+        return SaveSelectGameModule::getInstance()->getStorePrice(1025) >= 0 &&
+               SaveUserInfoModule::getInstance()->getUserPropInfo();
+    }));
+    EXPECT_EQ(SaveSelectGameModule::getInstance()->getStorePrice(skin1), 30);
+    EXPECT_EQ(SaveSelectGameModule::getInstance()->getStorePrice(skin5), 150);
     EXPECT_EQ(boardSkinInUse(1), 0);  // the props say skin 1 is not held
 
     ASSERT_TRUE(hall->requestBuyProp(skin1));

@@ -79,7 +79,7 @@ TEST_F(Login, AGuestLogsInAndTheListenerHearsItWithTheUserRecord) {
     Recorder r;
     auto hall = makeHall(r);
     ASSERT_TRUE(connectAndLogIn(*hall, r)) << server->logText();
-    const protocol::user_back* me = onlineCache().getUserLogonResult();
+    const protocol::user_back* me = SaveUserInfoModule::getInstance()->getUserLogonResult();
     ASSERT_NE(me, nullptr);
     EXPECT_NE(me->userId, 0u);
     EXPECT_FALSE(me->nickname.empty());
@@ -100,7 +100,7 @@ TEST_F(Login, AnExternalAccountFromThePlatformIsRefusedByTheServerAndReportedAsA
     ASSERT_TRUE(hall->requestLogin(profile->account, accountPassword(), 1));
     ASSERT_TRUE(frameUntil([&] { return r.count("login") == 1; }));
     EXPECT_EQ(r.calls.back(), "login failed");
-    EXPECT_EQ(onlineCache().getUserLogonResult(), nullptr);
+    EXPECT_EQ(SaveUserInfoModule::getInstance()->getUserLogonResult(), nullptr);
 }
 
 TEST_F(Login, AfterTheServerWentAwayTheLobbyLogsInAgain) {
@@ -108,7 +108,7 @@ TEST_F(Login, AfterTheServerWentAwayTheLobbyLogsInAgain) {
     Recorder r;
     auto hall = makeHall(r);
     ASSERT_TRUE(connectAndLogIn(*hall, r)) << server->logText();
-    const uint32_t firstId = onlineCache().getUserLogonResult()->userId;
+    const uint32_t firstId = SaveUserInfoModule::getInstance()->getUserLogonResult()->userId;
     server.reset();
     ASSERT_TRUE(frameUntil([&] { return r.count("relogin") == 1; }, 20));
 
@@ -124,7 +124,7 @@ TEST_F(Login, AfterTheServerWentAwayTheLobbyLogsInAgain) {
     ASSERT_TRUE(hall->requestLogin("", "", 0));
     ASSERT_TRUE(frameUntil([&] { return r.count("login") == 2; }));
     EXPECT_EQ(r.calls.back(), "login ok");
-    EXPECT_NE(onlineCache().getUserLogonResult()->userId, 0u);
+    EXPECT_NE(SaveUserInfoModule::getInstance()->getUserLogonResult()->userId, 0u);
     (void)firstId;
     frames(20);  // the new session is kept alive
     EXPECT_EQ(r.count("relogin"), 1);

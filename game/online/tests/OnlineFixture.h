@@ -21,10 +21,12 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/WorkerThreads.h"
+#include "lobby/SaveRoomListModule.h"
+#include "lobby/SaveSelectGameModule.h"
+#include "lobby/SaveUserInfoModule.h"
 #include "net/NetConfig.h"
 #include "net/SocketThread.h"
 #include "online/HallLogic.h"
-#include "online/OnlineCache.h"
 #include "online/Outbox.h"
 #include "protocol/Body.h"
 #include "protocol/Defaults.h"
@@ -104,8 +106,8 @@ class OnlineTest : public ::testing::Test {
         files->setWritablePath(dir.string() + "/");
         bridge::forgetDeviceIdForTesting();
         engine::Clock::instance().setManual(true);
-        resetOnlineCacheForTesting();
-        onlineCache().setCurrentGame(protocol::kDefaultGameId);
+        resetCaches();
+        SaveSelectGameModule::getInstance()->setCurrentGame(protocol::kDefaultGameId);
         setOutboxObserver([this](uint16_t cmd, std::span<const uint8_t>) { sent.push_back(cmd); });
         engine::setLogSink([this](engine::LogLevel, const std::string& line) {
             if (line.rfind("toast: ", 0) == 0) toasts.push_back(line.substr(7));
@@ -125,6 +127,14 @@ class OnlineTest : public ::testing::Test {
         net::setNetConfig(net::NetConfig());
         bridge::forgetDeviceIdForTesting();
         std::filesystem::remove_all(dir);
+    }
+
+    // Nothing of an earlier test's account, rooms or prices.
+    static void resetCaches() {
+        SaveUserInfoModule::getInstance()->clearUserData();
+        SaveSelectGameModule::getInstance()->clearUserData();
+        SaveSelectGameModule::getInstance()->setStorePrice({});
+        SaveRoomListModule::getInstance()->clearRooms();
     }
 
     // Starts a server and points the gateway lookup at it.

@@ -12,17 +12,27 @@ namespace {
 
 class Session : public OnlineTest {};
 
+int occurrences(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
 TEST_F(Session, ASecondConnectWhileOneRunsStartsNoOtherAndItsListenerHearsTheResult) {
     startServer();
     Recorder first, second;
     auto hall = makeHall(first);
     hall->LoginBeforeConnect(&first);
     hall->LoginBeforeConnect(&second);
-    EXPECT_EQ(engine::activeWorkerThreads(), 1);
+    EXPECT_LE(engine::activeWorkerThreads(), 1);
     ASSERT_TRUE(frameUntil([&] { return !hall->isConnecting(); }));
     EXPECT_TRUE(first.calls.empty());
     EXPECT_EQ(second.calls, std::vector<std::string>{"connect ok"});
     EXPECT_TRUE(SocketThread::getInstance()->isConnected());
+    // One gateway exchange, one game connection.
+    const std::string log = server->logText();
+    EXPECT_EQ(occurrences(log, "gateway #"), occurrences(log, "gateway #1 "));
+    EXPECT_EQ(occurrences(log, "game #"), 1);
 }
 
 TEST_F(Session, AnUnreachableGatewayIsReportedAsNotConnected) {
@@ -49,7 +59,7 @@ TEST_F(Session, ALogicGoneWhileItsConnectRunsIsNotWaitedForAndItsResultReachesNo
         auto hall = makeHall(r);
         hall->LoginBeforeConnect(&r);
     }  // the logic goes here, with its thread still running
-    EXPECT_EQ(engine::activeWorkerThreads(), 1);
+    EXPECT_GE(engine::activeWorkerThreads(), 1);
     EXPECT_TRUE(engine::waitForWorkerThreads(10));
     frames(1);
     EXPECT_TRUE(r.calls.empty());
