@@ -1,55 +1,10 @@
 #include "lobby/HallLobbyServices.h"
 
-#include <span>
-
 #include "lobby/SaveRoomListModule.h"
+#include "lobby/SaveSelectGameModule.h"
 #include "lobby/SaveUserInfoModule.h"
 #include "online/GameCreator.h"
 #include "online/LoginRequestBody.h"
-#include "online/OnlineCache.h"
-#include "protocol/Body.h"
-#include "protocol/Commands.h"
-
-namespace {
-
-// The hall logic, which also keeps the lobby's caches of rooms, records and
-// the currency mark up to date from the replies it handles.
-class LobbyHallLogic final : public HallLogic {
-  public:
-    void onSocketMessage(protocol::message_head* head, const uint8_t* body, int length) override {
-        if (head && body && length >= 0) mirror(head->command, {body, static_cast<size_t>(length)});
-        HallLogic::onSocketMessage(head, body, length);
-    }
-
-  private:
-    static void mirror(uint16_t command, std::span<const uint8_t> body) {
-        switch (command) {
-            case protocol::kCmdRoomList: {
-                std::vector<protocol::room_info> rooms;
-                if (protocol::decodeList(body, rooms) && !rooms.empty()) {
-                    SaveRoomListModule::getInstance()->setRoomList(rooms);
-                }
-                break;
-            }
-            case protocol::kCmdRecords: {
-                std::vector<protocol::user_gamesinfo> records;
-                if (protocol::decodeList(body, records)) {
-                    for (const auto& r : records)
-                        SaveUserInfoModule::getInstance()->addGamesInfo(r);
-                }
-                break;
-            }
-            case protocol::kCmdCurrencyPush:
-            case protocol::kCmdCurrencyChangeDone:
-                SaveUserInfoModule::getInstance()->setGoldAndDiamondChange(true);
-                break;
-            default:
-                break;
-        }
-    }
-};
-
-}  // namespace
 
 HallLobbyServices::~HallLobbyServices() {
     dropLogic();
@@ -57,7 +12,7 @@ HallLobbyServices::~HallLobbyServices() {
 
 HallLogic& HallLobbyServices::logic() {
     if (!logic_) {
-        logic_ = engine::RefPtr<HallLogic>(new LobbyHallLogic());
+        logic_ = engine::makeRef<HallLogic>();
         logic_->setLoginCallBack(this);
         logic_->setGetRoomCallBack(this);
         logic_->setConnectSeverCallBack(this);
@@ -135,10 +90,10 @@ void HallLobbyServices::enterGame() {
 }
 
 const protocol::user_back* HallLobbyServices::loginReply() const {
-    return onlineCache().getUserLogonResult();
+    return SaveUserInfoModule::getInstance()->getUserLogonResult();
 }
 void HallLobbyServices::setLoginReply(const protocol::user_back& reply) {
-    onlineCache().setUserLogonResult(reply);
+    SaveUserInfoModule::getInstance()->setUserLogonResult(reply);
 }
 std::vector<protocol::room_info> HallLobbyServices::rooms() const {
     std::vector<protocol::room_info> rooms;
@@ -148,13 +103,14 @@ std::vector<protocol::room_info> HallLobbyServices::rooms() const {
     return rooms;
 }
 int32_t HallLobbyServices::currentGame() const {
-    return onlineCache().getCurrentGame();
+    return SaveSelectGameModule::getInstance()->getCurrentGame();
 }
 void HallLobbyServices::setCurrentRoom(int32_t roomId) {
-    onlineCache().setCurrentRoom(roomId);
+    SaveSelectGameModule::getInstance()->setCurrentRoom(roomId);
 }
 bool HallLobbyServices::propValues(int32_t propId, int32_t& first, int32_t& second) const {
-    const protocol::_user_buy_info_get* props = onlineCache().getUserPropInfo();
+    const protocol::_user_buy_info_get* props =
+        SaveUserInfoModule::getInstance()->getUserPropInfo();
     if (!props) return false;
     for (size_t i = 0; i < protocol::kPropSlots; ++i) {
         if (props->propIds[i] != 0 && static_cast<int32_t>(props->propIds[i]) == propId) {
@@ -166,10 +122,10 @@ bool HallLobbyServices::propValues(int32_t propId, int32_t& first, int32_t& seco
     return false;
 }
 bool HallLobbyServices::hasPropTable() const {
-    return onlineCache().getUserPropInfo() != nullptr;
+    return SaveUserInfoModule::getInstance()->getUserPropInfo() != nullptr;
 }
 int32_t HallLobbyServices::storePrice(int32_t propId) const {
-    return onlineCache().getStorePrice(propId);
+    return SaveSelectGameModule::getInstance()->getStorePrice(propId);
 }
 const protocol::user_gamesinfo* HallLobbyServices::gamesInfo(int32_t gameId) const {
     return SaveUserInfoModule::getInstance()->findGamesInfo(gameId);

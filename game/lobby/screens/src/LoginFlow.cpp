@@ -11,7 +11,6 @@
 #include "lobby/LobbyServices.h"
 #include "lobby/LoginSettings.h"
 #include "lobby/SaveSelectGameModule.h"
-#include "online/OnlineCache.h"
 #include "text/GameText.h"
 
 using namespace engine;
@@ -69,7 +68,6 @@ void startOnlineFromHub(Node* hubParent) {
     static HubListener hub;
     FivaraLoadLayer::show(hubParent, FivaraLoadLayer::kRequest);
     SaveSelectGameModule::getInstance()->setCurrentGame(kThisGame);
-    onlineCache().setCurrentGame(kThisGame);
     services().setListener(&hub);
     services().connect();
 }

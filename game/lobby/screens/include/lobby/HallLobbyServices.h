@@ -1,10 +1,8 @@
 #pragma once
 // The lobby services of the real session: requests go out through one
 // HallLogic, made while a screen listens and let go when none does; its
-// replies reach the listening screen. The user's login reply, props, prices
-// and chosen game are read where the hall logic keeps them; the room list,
-// the records and the currency mark where the lobby's caches keep them,
-// which this logic fills from the same replies.
+// replies reach the listening screen. What the screens show is read from
+// the lobby's caches, which the hall logic fills.
 //
 // Main thread only.
 
