@@ -10,15 +10,21 @@
 #include <thread>
 
 #include "ServerProcess.h"
+#include "engine/Label.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "lobby/FivaraLoginFrame.h"
 #include "lobby/FivaraLoginScene.h"
+#include "lobby/FivaraPlayerInfoLayer.h"
 #include "lobby/FivaraRoomScene.h"
+#include "lobby/FivaraStoreLayer.h"
+#include "lobby/LobbyServices.h"
 #include "lobby/LoginSettings.h"
 #include "match/CFivaraGobangScene.h"
 #include "net/NetConfig.h"
 #include "text/GameText.h"
+#include "text/TextTables.h"
 
 using namespace screentest;
 
@@ -55,6 +61,35 @@ class OnlineLobby : public ScreenTest {
     bool roomsShown() const {
         FivaraRoomLayer* lobby = lobbyLayer();
         return lobby && lobby->roomOfPanel(0) != nullptr;
+    }
+    // The hub's online button, through to the lobby with its rooms.
+    void enterLobby(const looptest::ServerProcess& server) {
+        launchAgainst(server);
+        tapNamed("btn_online");
+        ASSERT_TRUE(until([&] { return roomsShown(); })) << server.logText();
+    }
+    engine::Node* panel(const char* name) const {
+        return engine::Director::getInstance()->getRunningScene()->getChildByName(name);
+    }
+    // The words of the toast on screen, or "".
+    std::string shownToast() const {
+        engine::Node* toast = find("Toast");
+        if (!toast) return "";
+        for (const auto& child : toast->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child.get())) return label->getString();
+        }
+        return "";
+    }
+    // Waits for this toast, letting earlier ones pass.
+    bool toastShown(const std::string& text) {
+        return until([&] { return shownToast() == text; });
+    }
+    void tapIn(engine::Node* root, const std::string& name) {
+        engine::Node* w = engine::ui::Helper::seekWidgetByName(root, name);
+        ASSERT_NE(w, nullptr) << name;
+        const engine::Size s = w->getContentSize();
+        const engine::Vec2 p = w->convertToWorldSpace({s.width / 2, s.height / 2});
+        tap(p.x, p.y);
     }
     static std::string textIn(engine::Node* root, const std::string& name) {
         auto* text = engine::ui::Helper::seekWidgetByName<engine::ui::Text>(root, name);
@@ -101,6 +136,64 @@ TEST_F(OnlineLobby, AFirstStartWithExternalAccountsOfferedShowsTheLoginScreenThe
     ASSERT_TRUE(until([&] { return sceneName() == FivaraRoomScene::kName; })) << server.logText();
     EXPECT_EQ(getStoredLoginType(), kLoginGuest);
     EXPECT_TRUE(until([&] { return roomsShown(); }));
+}
+
+TEST_F(OnlineLobby, TheServerKeepsOutAPlayerWithTooFewPointsEvenWhenTheClientDoesNotCheck) {
+    looptest::ServerProcess server;
+    enterLobby(server);
+    const protocol::room_info* advanced = lobbyLayer()->roomOfPanel(2);
+    ASSERT_NE(advanced, nullptr);
+    lobby::services().sendEnterRoom(advanced->roomId);  // past the lobby's own check
+    ASSERT_TRUE(until([&] {
+        return textIn(lobbyLayer(), "text_tishiText") ==
+               getStrByLanguage(IDX_LN_Insufficient_Privilege, 0);
+    })) << server.logText();
+    EXPECT_EQ(sceneName(), FivaraRoomScene::kName);
+}
+
+TEST_F(OnlineLobby, ANicknameIsChangedAndAForbiddenOneRefused) {
+    looptest::ServerProcess server;
+    enterLobby(server);
+    tapNamed("btn_user");
+    engine::Node* info = panel(FivaraPlayerInfoLayer::kName);
+    ASSERT_NE(info, nullptr);
+    auto* field = engine::ui::Helper::seekWidgetByName<engine::ui::TextField>(info, "tf_nickname");
+    ASSERT_NE(field, nullptr);
+    initToast();
+
+    field->setString("admin");
+    tapIn(info, "btn_ok");
+    EXPECT_TRUE(toastShown(LN_Modify_Nickname_Failed)) << server.logText();
+    field->setString("新棋手");
+    tapIn(info, "btn_ok");
+    EXPECT_TRUE(toastShown(LN_Modify_Nickname_Success)) << server.logText();
+    EXPECT_EQ(textIn(info, "text_name"), "新棋手");
+    EXPECT_EQ(textIn(lobbyLayer(), "text_name"), "新棋手");
+}
+
+TEST_F(OnlineLobby, ASkinIsBoughtWithEnoughGoldAndRefusedWithTooLittle) {
+    looptest::ServerProcess server;
+    enterLobby(server);
+    tapNamed("btn_store");
+    auto* store = dynamic_cast<FivaraStoreLayer*>(panel(FivaraStoreLayer::kName));
+    ASSERT_NE(store, nullptr);
+    const std::string goldBefore = textIn(store, "text_gold");
+    // A guest starts with less gold than the dearest skin costs.
+    store->select(5);
+    tapIn(store, "btn_buy");
+    ASSERT_TRUE(engine::ui::Helper::seekWidgetByName(store, "dl_confirm")->isVisible());
+    tapIn(store, "btn_yes");
+    EXPECT_TRUE(toastShown(getStrByLanguage(IDX_LN_Failed_Buy, 0))) << server.logText();
+    EXPECT_FALSE(FivaraStoreLayer::isOwned(5));
+
+    store->select(1);
+    tapIn(store, "btn_buy");
+    tapIn(store, "btn_yes");
+    EXPECT_TRUE(toastShown(getStrByLanguage(IDX_LN_Succeed_Buy, 0))) << server.logText();
+    EXPECT_TRUE(until([&] { return FivaraStoreLayer::isOwned(1); }));
+    EXPECT_TRUE(until([&] { return textIn(store, "text_gold") != goldBefore; }));
+    EXPECT_EQ(std::stoi(goldBefore) - std::stoi(textIn(store, "text_gold")),
+              lobby::services().storePrice(protocol::kBoardSkinPropBase + 1));
 }
 
 TEST_F(OnlineLobby,
