@@ -189,7 +189,7 @@ bool FivaraGobang::closeTopDialog() {
 void FivaraGobang::onKeyReleased(KeyCode code, Event*) {
     if (code != KeyCode::Back && code != KeyCode::Backspace) return;
     if (closeTopDialog()) return;
-    // The friend-system and hall login listeners are detached here once
-    // online play exists.
+    // The friend-system listener is detached here too once friends exist.
+    lobby::leaveOnlineFromHub();
     Director::getInstance()->replaceScene(CStartScene::create());
 }

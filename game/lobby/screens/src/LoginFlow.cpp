@@ -64,12 +64,21 @@ void loginAfterConnect() {
     }
 }
 
-void startOnlineFromHub(Node* hubParent) {
+static HubListener& hubListener() {
     static HubListener hub;
+    return hub;
+}
+
+void startOnlineFromHub(Node* hubParent) {
+    HubListener& hub = hubListener();
     FivaraLoadLayer::show(hubParent, FivaraLoadLayer::kRequest);
     SaveSelectGameModule::getInstance()->setCurrentGame(kThisGame);
     services().setListener(&hub);
     services().connect();
+}
+
+void leaveOnlineFromHub() {
+    if (services().getListener() == &hubListener()) services().setListener(nullptr);
 }
 
 void connectFailed(Node* overlayParent, LayerReturnCallback reconnect) {

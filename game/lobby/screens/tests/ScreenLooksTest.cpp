@@ -2,6 +2,7 @@
 // set, each one is written there as a picture to look at; either way each
 // must open with its words filled in.
 #include "LobbyScreens.h"
+#include "lobby/FivaraAgreementScene.h"
 #include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraLoginFrame.h"
 #include "lobby/FivaraPlayerInfoLayer.h"
@@ -44,6 +45,14 @@ TEST_P(LobbyLooks, LoginScreenWithAndWithoutTheExternalAccount) {
     FivaraLoginLayer::setShowLoginButtonForTesting(1);
     openLogin();
     snapshot("login-qq");
+    tapIn(loginLayer(), "btn_xieyi");
+    frame();
+    EXPECT_EQ(sceneName(), FivaraAgreementScene::kName);
+    snapshot("agreement");
+    back();
+    frame();
+    EXPECT_EQ(sceneName(), FivaraLoginScene::kName)
+        << "the agreement page pops back to the login screen";
 }
 
 TEST_P(LobbyLooks, LobbyAndItsPanels) {

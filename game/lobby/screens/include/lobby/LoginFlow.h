@@ -26,5 +26,7 @@ void connectFailed(engine::Node* overlayParent, LayerReturnCallback reconnect);
 // hub's parent, this game chosen, and a background connect whose answer
 // leads into the lobby (or back to the hub with the network message).
 void startOnlineFromHub(engine::Node* hubParent);
+// The hub closes: its connect and login answers reach nobody any more.
+void leaveOnlineFromHub();
 
 }  // namespace lobby
