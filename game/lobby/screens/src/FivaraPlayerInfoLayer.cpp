@@ -7,6 +7,7 @@
 #include "lobby/FivaraRoomScene.h"
 #include "lobby/LobbyServices.h"
 #include "lobby/LobbyWidgets.h"
+#include "lobby/SaveUserInfoModule.h"
 #include "match/Titles.h"
 #include "text/GameText.h"
 #include "text/TextTables.h"
@@ -113,6 +114,7 @@ void FivaraPlayerInfoLayer::submitNickname() {
         tavrin::common::showToast(LN_Nickname_Null);
         return;
     }
+    SaveUserInfoModule::getInstance()->setHaoYouStatis("gainicheng");
     // The forbidden-word check of friend chat joins here once it is built;
     // the server refuses forbidden and taken names in any case.
     TextInput::getInstance()->detach();

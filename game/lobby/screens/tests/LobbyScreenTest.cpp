@@ -7,6 +7,7 @@
 #include "lobby/FivaraLoginFrame.h"
 #include "match/CFivaraGobangScene.h"
 #include "text/GameText.h"
+#include "text/TextTables.h"
 
 using namespace screentest;
 
@@ -125,6 +126,23 @@ TEST_F(Lobby, TheLaunchIntentJoinsItsFriendRoomOnceAndShortOnesAreDropped) {
             c.request.empty() ? 0 : 1);
         EXPECT_EQ(PUB_GetGlobelIntent(), "");
     }
+}
+
+TEST_F(Lobby, AFriendRoomThatCannotBeJoinedSaysWhyForTheReasonsItKnows) {
+    openLobby();
+    initToast();
+    const std::pair<char, std::string> cases[] = {
+        {1, LN_Room_Full}, {2, LN_Room_Not_Exist}, {7, ""}};
+    for (const auto& [reason, toast] : cases) {
+        SCOPED_TRACE(static_cast<int>(reason));
+        lobbyLayer()->onHallEnterFriendRoomCallBack(false, reason);
+        frame();
+        EXPECT_EQ(shownToast(), toast);
+        wait(2.5);  // toasts show one after another
+    }
+    EXPECT_FALSE(wasSent("enter game"));
+    lobbyLayer()->onHallEnterFriendRoomCallBack(true, 0);
+    EXPECT_TRUE(wasSent("enter game"));
 }
 
 TEST_F(Lobby, ALostHeartbeatReconnectsAndTwoFailuresOpenOneDialog) {
