@@ -8,6 +8,7 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/Helper.h"
+#include "lobby/LoginFlow.h"
 #include "match/BaseModelLayer.h"
 #include "match/HeroRank.h"
 #include "match/MatchGlobals.h"
@@ -147,20 +148,10 @@ void FivaraGobang::dropLaunchIntent() {
 }
 
 void FivaraGobang::startOnline() {
-    // The online flow (loading overlay, connect, login) joins here; until it
-    // exists the hub answers as a connection that failed.
-    onConnectSeverCallBack(false);
-}
-
-void FivaraGobang::onConnectSeverCallBack(bool connected) {
-    if (connected) return;  // the login decision belongs to the online flow
-    dropLaunchIntent();
-    hubParent()->removeChildByName(kLoadLayerName);
-    tavrin::common::showToast(getStrByLanguage(IDX_LN_Network_Anomaly, 0));
-}
-
-void FivaraGobang::onHallLoginCallback(bool, const std::string&) {
-    hubParent()->removeChildByName(kLoadLayerName);
+    // The loading overlay, this game chosen, the connect; its answer leads
+    // on to the login screen or the lobby, or back here with the network
+    // message (a launch intent that cannot be followed is dropped then).
+    lobby::startOnlineFromHub(hubParent());
 }
 
 bool FivaraGobang::closeTopDialog() {
@@ -198,7 +189,7 @@ bool FivaraGobang::closeTopDialog() {
 void FivaraGobang::onKeyReleased(KeyCode code, Event*) {
     if (code != KeyCode::Back && code != KeyCode::Backspace) return;
     if (closeTopDialog()) return;
-    // The friend-system and hall login listeners are detached here once
-    // online play exists.
+    // The friend-system listener is detached here too once friends exist.
+    lobby::leaveOnlineFromHub();
     Director::getInstance()->replaceScene(CStartScene::create());
 }

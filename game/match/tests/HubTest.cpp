@@ -1,4 +1,7 @@
 // The mode hub: new, resumed or asked-about matches, its dialogs and its back key.
+#include <chrono>
+#include <thread>
+
 #include "HubTestSupport.h"
 #include "board/BoardString.h"
 #include "engine/ui/ImageView.h"
@@ -14,6 +17,20 @@ namespace {
 
 class Hub : public HubTest {
   protected:
+    // Nothing answers there, so a connect fails at once.
+    static constexpr const char* kNoServer =
+        "gateway_port = 9\nfile_store_base = http://127.0.0.1:9/\nfallback_address = 127.0.0.1\n";
+    // The toast that comes once the background connect has given up (in real
+    // time: the connect runs on its own thread).
+    std::string waitForToast() {
+        int steps = 0;
+        for (; steps < 500 && shownToast().empty(); ++steps) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            wait(0.05);
+        }
+        EXPECT_LT(steps, 100) << "the connect's own answer, not the overlay's six-second time-out";
+        return shownToast();
+    }
     // A match against the computer with one move each, left by its back
     // button: the save exists and is marked changed.
     std::string leaveComputerMatchAfterOneMoveEach(int level = 2) {
@@ -276,29 +293,34 @@ TEST_F(Hub, ButtonsSoundWhenPressedDownAndActWhenReleased) {
     EXPECT_EQ(audio->describedEvents().size(), 1u);
 }
 
-TEST_F(Hub, ALaunchIntentAndTheOnlineButtonReportTheNetworkAsAFailedConnectionDoes) {
+TEST_F(Hub, ALaunchIntentAndTheOnlineButtonReportAnUnreachableServer) {
     intent = "fivara://friendroom?code=123456";
+    conf += kNoServer;
     launch();
     wait(0.6);  // the start screen follows the intent into the hub
     ASSERT_EQ(sceneName(), CFivaraGobangScene::kName);
     EXPECT_EQ(shownToast(), "");
     wait(0.25);  // and the hub follows it into online play
+    EXPECT_NE(hubDialog(FivaraGobang::kLoadLayerName), nullptr) << "the overlay covers the connect";
     const std::string anomaly = getStrByLanguage(IDX_LN_Network_Anomaly, 0);
     ASSERT_FALSE(anomaly.empty());
-    EXPECT_EQ(shownToast(), anomaly);
+    EXPECT_EQ(waitForToast(), anomaly);
+    EXPECT_EQ(hubDialog(FivaraGobang::kLoadLayerName), nullptr);
 
     wait(3.0);  // the toast has gone
     ASSERT_EQ(shownToast(), "");
     tapHubButton(FivaraGobang::kOnline);
-    EXPECT_EQ(shownToast(), anomaly);
+    EXPECT_EQ(waitForToast(), anomaly);
+    EXPECT_EQ(sceneName(), CFivaraGobangScene::kName);
 }
 
 TEST_F(Hub, ALaunchIntentIsFollowedOnceAndThenCleared) {
     intent = "room:123";
+    conf += kNoServer;
     launch();
-    wait(0.9);  // start screen, hub, the online path's toast
+    wait(0.9);  // start screen, hub, the online path
     ASSERT_EQ(sceneName(), CFivaraGobangScene::kName);
-    ASSERT_FALSE(shownToast().empty());
+    ASSERT_FALSE(waitForToast().empty());
     EXPECT_EQ(PUB_GetGlobelIntent(), "");
     wait(3.0);  // the toast has gone
 

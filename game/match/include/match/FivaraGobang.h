@@ -43,10 +43,6 @@ class FivaraGobang : public engine::LayerColor {
     void autoEnter(float dt);
     void onKeyReleased(engine::KeyCode code, engine::Event* event);
 
-    // Online listeners.
-    void onConnectSeverCallBack(bool connected);
-    void onHallLoginCallback(bool loggedIn, const std::string& message);
-
     // Dialogs on the hub's parent, one depth above the hub.
     SelLevelLayer* openLevelChoice();
     SetUpLayer* openSetUp();

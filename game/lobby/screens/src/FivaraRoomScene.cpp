@@ -1,0 +1,424 @@
+#include "lobby/FivaraRoomScene.h"
+
+#include "bridge/PlatformBridge.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
+#include "lobby/AccountSwitch.h"
+#include "lobby/ClipString.h"
+#include "lobby/FivaraLoadLayer.h"
+#include "lobby/FivaraLoginFrame.h"
+#include "lobby/FivaraLoginScene.h"
+#include "lobby/FivaraPlayerInfoLayer.h"
+#include "lobby/FivaraSettingLayer.h"
+#include "lobby/FivaraStoreLayer.h"
+#include "lobby/LobbyPanel.h"
+#include "lobby/LoginFlow.h"
+#include "lobby/LoginSettings.h"
+#include "match/BaseModelLayer.h"
+#include "match/CFivaraGobangScene.h"
+#include "match/Titles.h"
+#include "sound/SoundManager.h"
+#include "text/GameText.h"
+#include "text/LanguageCode.h"
+#include "text/TextTables.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kJapanese = 3;
+constexpr float kPeriod = 1.0f;
+constexpr size_t kIntentCodeLength = 6;
+constexpr size_t kIntentTailLength = 8;  // the code, its closing quote and one more
+}  // namespace
+
+namespace lobby {
+std::string displayName(const std::string& nickname) {
+    return ClipString(nickname);
+}
+
+std::string avatarFile(uint32_t userId) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + std::to_string(userId) + ".png";
+    return files->isFileExist(path) ? path : "";
+}
+}  // namespace lobby
+
+RefPtr<FivaraRoomScene> FivaraRoomScene::create() {
+    auto scene = makeRef<FivaraRoomScene>();
+    scene->init();
+    return scene;
+}
+
+bool FivaraRoomScene::init() {
+    CBaseScene::init();
+    setName(kName);
+    addChild(FivaraRoomLayer::create());
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode code, Event* event) { onKeyReleased(code, event); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                          this);
+    return true;
+}
+
+void FivaraRoomScene::onKeyReleased(KeyCode code, Event*) {
+    if (code != KeyCode::Back && code != KeyCode::Backspace) return;
+    if (auto* lobby = dynamic_cast<FivaraRoomLayer*>(getChildByName(FivaraRoomLayer::kName))) {
+        lobby->onBackKey();
+    }
+}
+
+RefPtr<FivaraRoomLayer> FivaraRoomLayer::create() {
+    auto layer = makeRef<FivaraRoomLayer>();
+    layer->init();
+    return layer;
+}
+
+FivaraRoomLayer::~FivaraRoomLayer() {
+    if (lobby::services().getListener() == this) lobby::services().setListener(nullptr);
+}
+
+bool FivaraRoomLayer::init() {
+    setName(kName);
+    lobby::services().setListener(this);
+    initUI();
+    return true;
+}
+
+void FivaraRoomLayer::initUI() {
+    root_ = lobby::addLayout(this, kLayout);
+    addScreenBackground(this, "fivaraOnline_roomLayer/img_bg.png");
+    for (int i = 0; i < kRoomPanels; ++i) bindRoomPanel(i);
+    lobby::onRelease(root_, "btn_return", [this] { leaveForHub(true); });
+    lobby::onRelease(root_, "btn_user", [this] {
+        panelParent()->addChild(FivaraPlayerInfoLayer::createLayer1(), kPanelZOrder,
+                                FivaraPlayerInfoLayer::kName);
+    });
+    lobby::onRelease(root_, "btn_set", [this] {
+        auto panel = FivaraSettingLayer::create(FivaraSettingLayer::kFromLobby);
+        panel->setCallbackFunc([this](Ref* s, int action) { layerReturnCallBack(s, action); });
+        panelParent()->addChild(panel, kPanelZOrder, FivaraSettingLayer::kName);
+    });
+    lobby::onRelease(root_, "btn_ok", [this] { lobby::setShown(root_, "dl_tishi", false); });
+    lobby::onRelease(root_, "btn_help", [this] {
+        panelParent()->addChild(FivaraHelpLayer::create(), 0, FivaraHelpLayer::kName);
+    });
+    lobby::onRelease(root_, "btn_store", [this] {
+        panelParent()->addChild(FivaraStoreLayer::create(), kPanelZOrder, FivaraStoreLayer::kName);
+    });
+    // The friend list and the friend-room panel open here once the friend
+    // screens are built.
+    lobby::onRelease(root_, "btn_friendRoom", [] {});
+    lobby::onRelease(root_, "btn_friend", [] {});
+    lobby::onRelease(root_, "btn_video", [this] { playVideo(); });
+    lobby::setShown(root_, "dl_tishi", false);
+    lobby::setShown(root_, "btn_friendRoom", false);
+    lobby::setShown(root_, "img_newHint", false);
+    for (const char* name : kRoomPanelNames) lobby::setShown(root_, name, false);
+    setPersonInfo();
+    schedule([this](float dt) { updateGold(dt); }, kPeriod, "updateGold");
+}
+
+void FivaraRoomLayer::bindRoomPanel(int i) {
+    ui::Widget* panel = ui::Helper::seekWidgetByName(root_, kRoomPanelNames[i]);
+    if (!panel) return;
+    panel->setTag(i);
+    panel->setScale(kPanelScale);
+    panel->addTouchEventListener([this, i, panel](Ref*, ui::TouchEventType type) {
+        switch (type) {
+            case ui::TouchEventType::BEGAN:
+                touchedPanel_ = i;
+                panel->setScale(1.0f);
+                break;
+            case ui::TouchEventType::ENDED:
+                panel->setScale(kPanelScale);
+                if (touchedPanel_ != i || !panelRooms_[i]) break;
+                SoundManager::getInstance()->playEffectBtn1();
+                lobby::services().setCurrentRoom(panelRooms_[i]->roomId);
+                if (requestEnterRoom(panelRooms_[i]->roomId)) {
+                    FivaraLoadLayer::show(panelParent(), FivaraLoadLayer::kRequest);
+                }
+                break;
+            case ui::TouchEventType::CANCELED:
+                panel->setScale(kPanelScale);
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void FivaraRoomLayer::onEnter() {
+    Layer::onEnter();
+    scheduleOnce([this](float) { requestLobbyData(); }, kDataDelay, "lobbyData");
+}
+
+void FivaraRoomLayer::requestLobbyData() {
+    lobby::LobbyServices& session = lobby::services();
+    session.requestPropPrice();
+    session.requestProp();
+    session.requestRoomList();
+    FivaraLoadLayer::show(panelParent(), FivaraLoadLayer::kRequest);
+}
+
+const protocol::room_info* FivaraRoomLayer::roomOfPanel(int i) const {
+    return i >= 0 && i < kRoomPanels && panelRooms_[i] ? &*panelRooms_[i] : nullptr;
+}
+
+void FivaraRoomLayer::onHallGetRoomCallback(bool ok, const std::string&) {
+    FivaraLoadLayer::dismiss(panelParent());
+    if (!ok) return;
+    showRoomList();
+    scheduleOnce([this](float) { checkLaunchIntent(); }, kDataDelay, "launchIntent");
+    FivaraStoreLayer::dropUnownedSkin();
+}
+
+void FivaraRoomLayer::showRoomList() {
+    int shown = 0;
+    const std::vector<protocol::room_info> rooms = lobby::services().rooms();
+    const protocol::room_info* friendRoom = nullptr;
+    for (const protocol::room_info& room : rooms) {
+        if (room.roomType == protocol::room_info::kFriendRoomType) {
+            if (!friendRoom) friendRoom = &room;
+            continue;
+        }
+        if (shown == kRoomPanels) continue;
+        ui::Widget* panel = ui::Helper::seekWidgetByName(root_, kRoomPanelNames[shown]);
+        panelRooms_[shown] = room;
+        if (panel) {
+            panel->setVisible(true);
+            lobby::setText(panel, "text_count", getStrByLanguage(IDX_LN_Person, room.people));
+            lobby::setText(panel, "text_integral",
+                           room.minPoints == 0
+                               ? getStrByLanguage(IDX_LN_Integral_Free, 0)
+                               : getStrByLanguage(IDX_LN_Integral_Above, room.minPoints));
+        }
+        ++shown;
+    }
+    for (int i = shown; i < kRoomPanels; ++i) {
+        panelRooms_[i].reset();
+        lobby::setShown(root_, kRoomPanelNames[i], false);
+    }
+    if (friendRoom) {
+        ui::Widget* button = ui::Helper::seekWidgetByName(root_, "btn_friendRoom");
+        if (button) {
+            button->setVisible(true);
+            lobby::setText(button, "text_count",
+                           getStrByLanguage(IDX_LN_Person, friendRoom->people));
+        }
+    }
+}
+
+bool FivaraRoomLayer::requestEnterRoom(int32_t roomId) {
+    lobby::LobbyServices& session = lobby::services();
+    const protocol::user_back* user = session.loginReply();
+    std::optional<protocol::room_info> room;
+    for (const protocol::room_info& r : session.rooms()) {
+        if (r.roomId == roomId) room = r;
+    }
+    if (!room || !user) {
+        onHallEnterRoomCallback(false, getStrByLanguage(IDX_LN_Failed_Enter_Room, 0));
+        return false;
+    }
+    if (room->minPoints != 0 && user->points < room->minPoints) {
+        onHallEnterRoomCallback(false, getStrByLanguage(IDX_LN_Integral_Not_Enough, 0));
+        return false;
+    }
+    session.sendEnterRoom(roomId);
+    return true;
+}
+
+void FivaraRoomLayer::showTip(const std::string& text) {
+    lobby::setShown(root_, "dl_tishi", true);
+    lobby::setText(root_, "text_tishiText", text);
+}
+
+void FivaraRoomLayer::leaveForGame() {
+    lobby::services().leaveFriendSystem();
+    lobby::services().enterGame();
+}
+
+void FivaraRoomLayer::leaveForHub(bool logout) {
+    if (logout) lobby::services().userLogout();
+    lobby::services().leaveFriendSystem();
+    Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
+}
+
+void FivaraRoomLayer::onBackKey() {
+    // The friend-room and chat panels take the back key first once they exist.
+    leaveForHub(false);
+}
+
+void FivaraRoomLayer::onHallEnterRoomCallback(bool ok, const std::string& text) {
+    FivaraLoadLayer::dismiss(panelParent());
+    if (ok) {
+        leaveForGame();
+    } else {
+        showTip(text);
+    }
+}
+
+void FivaraRoomLayer::onHallReComeEnterRoomCallback(bool ok, const std::string&) {
+    if (ok) leaveForGame();
+}
+
+void FivaraRoomLayer::onHallCreateFriendRoomCallBack(bool ok, const std::string&) {
+    if (ok) leaveForGame();
+}
+
+void FivaraRoomLayer::onHallEnterFriendRoomCallBack(bool ok, char reason) {
+    FivaraLoadLayer::dismiss(panelParent());
+    if (ok) {
+        leaveForGame();
+        return;
+    }
+    initToast();
+    if (reason == 1) tavrin::common::showToast(LN_Room_Full);
+    if (reason == 2) tavrin::common::showToast(LN_Room_Not_Exist);
+}
+
+void FivaraRoomLayer::onStoreCallback(bool ok, const std::string&) {
+    if (auto* store = dynamic_cast<FivaraStoreLayer*>(
+            panelParent()->getChildByName(FivaraStoreLayer::kName))) {
+        store->setBuyResult(ok);
+    }
+}
+
+void FivaraRoomLayer::onHallGetGamesInfoCallBack(bool ok, const std::string&) {
+    if (auto* info = dynamic_cast<FivaraPlayerInfoLayer*>(
+            panelParent()->getChildByName(FivaraPlayerInfoLayer::kName))) {
+        info->getGamesInfo(ok);
+    }
+}
+
+void FivaraRoomLayer::onHallChangeNickNameCallBack(bool ok, const std::string&) {
+    if (auto* info = dynamic_cast<FivaraPlayerInfoLayer*>(
+            panelParent()->getChildByName(FivaraPlayerInfoLayer::kName))) {
+        info->changeNickNameResult(ok);
+    }
+    if (ok) setPersonInfo();
+}
+
+void FivaraRoomLayer::checkLaunchIntent() {
+    const std::string intent = PUB_GetGlobelIntent();
+    if (intent.empty()) return;
+    const size_t at = intent.find(kIntentMarker);
+    if (at != std::string::npos && at >= 1) {
+        const std::string tail = intent.substr(at + std::string(kIntentMarker).size());
+        if (tail.size() >= kIntentTailLength) {
+            lobby::services().requestEnterFriendRoom(tail.substr(0, kIntentCodeLength));
+        }
+    }
+    PUB_SetGlobelIntent("");
+}
+
+void FivaraRoomLayer::onHallCallUserReLoginCallback(bool ok, const std::string&) {
+    if (!ok) return;
+    FivaraLoadLayer::dismiss(panelParent());
+    if (!FivaraLoginFrame::isShowing()) startRelogin();
+}
+
+void FivaraRoomLayer::startRelogin() {
+    if (getStoredLoginType() != kLoginNever) {
+        FivaraLoadLayer::show(panelParent(), FivaraLoadLayer::kRequest,
+                              [this](Ref* s, int action) { layerReturnCallBack(s, action); });
+    }
+    lobby::services().setListener(this);
+    lobby::services().connect();
+}
+
+void FivaraRoomLayer::onConnectSeverCallBack(bool connected) {
+    if (!connected) {
+        lobby::connectFailed(panelParent(),
+                             [this](Ref* s, int action) { layerReturnCallBack(s, action); });
+        return;
+    }
+    lobby::loginAfterConnect();
+}
+
+void FivaraRoomLayer::onHallLoginCallback(bool, const std::string&) {
+    // Back in after a reconnect, or not: either way the lobby asks afresh.
+    requestLobbyData();
+}
+
+void FivaraRoomLayer::layerReturnCallBack(Ref*, int action) {
+    switch (action) {
+        case lobby::kReconnectNow:
+            startRelogin();
+            break;
+        case lobby::kSwitchAccount:
+            lobby::services().userLogout();
+            lobby::services().leaveFriendSystem();
+            clearOnlineAccountData();
+            Director::getInstance()->replaceScene(FivaraLoginScene::create());
+            break;
+        case lobby::kShowReconnectDialog:
+            FivaraLoginFrame::open([this](Ref* s, int a) { layerReturnCallBack(s, a); });
+            break;
+        default:
+            break;
+    }
+}
+
+void FivaraRoomLayer::playVideo() {
+    RefPtr<FivaraRoomLayer> self(this);
+    TavrinAd::playVideo([self](int result) {
+        if (result != 0 || !self->isRunning()) return;
+        lobby::LobbyServices& session = lobby::services();
+        const protocol::user_back* user = session.loginReply();
+        if (!user) return;
+        protocol::CurrencyChangeRequest reward;
+        reward.gameId = session.currentGame();
+        reward.userId = user->userId;
+        reward.goldChange = 1;
+        reward.reason = protocol::CurrencyChangeRequest::kVideoReward;
+        session.changeCurrency(reward);
+        tavrin::common::showToast(kVideoReward);
+    });
+}
+
+void FivaraRoomLayer::setPersonInfo() {
+    const protocol::user_back* user = lobby::services().loginReply();
+    if (!user) return;
+    const int points = static_cast<int>(user->points);
+    lobby::setText(root_, "text_name", lobby::displayName(user->nickname));
+    lobby::setText(root_, "text_title", getChenghao(points));
+    lobby::setText(root_, "text_integral", getStrByLanguage(IDX_LN_Integral_Percent, points));
+    if (auto* line = ui::Helper::seekWidgetByName<ui::Text>(root_, "text_integral")) {
+        if (getLanguageCode() == kJapanese && points >= 1000) line->setFontSize(26);
+    }
+    lobby::setText(root_, "text_gold", std::to_string(user->gold));
+    updateImage(0);
+    if (!infoShown_) {
+        infoShown_ = true;
+        schedule([this](float dt) { updateImage(dt); }, kPeriod, "updateImage");
+    }
+}
+
+void FivaraRoomLayer::updateImage(float) {
+    const protocol::user_back* user = lobby::services().loginReply();
+    auto* avatar = ui::Helper::seekWidgetByName<ui::Button>(root_, "btn_user");
+    if (!user || !avatar) return;
+    const std::string file = lobby::avatarFile(user->userId);
+    if (!file.empty()) {
+        avatar->loadTextureNormal(file);
+    } else {
+        avatar->loadTextureNormal(user->sex == 1 ? "fivaraOnline_roomLayer/btn_player.png"
+                                                 : "fivaraOnline_roomLayer/btn_player1.png");
+    }
+}
+
+void FivaraRoomLayer::updateGold(float) {
+    if (lobby::services().takeCurrencyChanged()) {
+        setPersonInfo();
+        if (auto* store = dynamic_cast<FivaraStoreLayer*>(
+                panelParent()->getChildByName(FivaraStoreLayer::kName))) {
+            store->refreshGold();
+        }
+    }
+    lobby::setShown(root_, "img_newHint", lobby::services().hasFriendNews());
+}
