@@ -164,6 +164,12 @@ int32_t Referee::seatOf(const Table& t, uint32_t userId) const {
     return -1;
 }
 
+bool Referee::inRoom(uint32_t userId, int32_t roomId) {
+    auto c = sessions_.connectionOf(userId);
+    Session* s = c ? sessions_.find(*c) : nullptr;
+    return s && s->roomId == roomId;
+}
+
 void Referee::removeWaiting(uint32_t userId) {
     for (auto& [room, line] : waiting_)
         std::erase_if(line, [userId](const Waiting& w) { return w.userId == userId; });
@@ -195,15 +201,15 @@ void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> bod
         [this, userId, roomId](PlayerFacts facts) {
             asking_.erase(userId);
             if (stopping_) return;
-            auto c = sessions_.connectionOf(userId);
-            Session* s = c ? sessions_.find(*c) : nullptr;
-            if (!s || s->roomId != roomId || tableOf(userId)) return;
+            if (!inRoom(userId, roomId) || tableOf(userId)) return;
             queue(userId, roomId, playerInfo(userId, facts.account, facts.record));
         });
 }
 
 void Referee::queue(uint32_t userId, int32_t roomId, protocol::player_info info) {
     auto& line = waiting_[roomId];
+    // Whoever has entered another room since asking waits there no longer.
+    std::erase_if(line, [this, roomId](const Waiting& w) { return !inRoom(w.userId, roomId); });
     if (!line.empty()) {
         // First come, first served: the longest waiting player is paired.
         Waiting other = std::move(line.front());
@@ -229,6 +235,10 @@ void Referee::seatHouse(uint32_t userId, int32_t roomId) {
     auto it = std::find_if(line.begin(), line.end(),
                            [userId](const Waiting& w) { return w.userId == userId; });
     if (it == line.end()) return;
+    if (!inRoom(userId, roomId)) {
+        line.erase(it);
+        return;
+    }
     protocol::player_info person = std::move(it->info);
     line.erase(it);
     const RoomRule* room = findRoom(roomId);
@@ -363,6 +373,10 @@ void Referee::returnToTable(Connection& c, Session& s, std::span<const uint8_t> 
     sendStation(t, seat);
     toSeat(t, seat, protocol::kCmdCallMove,
            protocol::CallMoveStruct{t.game.seatToMove(), secondsLeft(t)});
+    const Seat& other = t.seats[1 - seat];
+    if (!other.house)
+        toSeat(t, seat, protocol::kCmdPropUse,
+               protocol::PropUseInfo{other.info.userId, 1 - seat, other.skin});
     if (wasAway) toSeat(t, 1 - seat, protocol::kCmdPlayerReCome, protocol::player_cut{userId});
 }
 
@@ -465,17 +479,7 @@ void Referee::askPullBack(Table& t, int32_t seat, std::span<const uint8_t> body)
         resolve(t, true);  // the house always lets a person take a move back
         return;
     }
-    uint64_t gen = ++t.answerGen;
-    int32_t deskId = t.deskId;
-    t.answerTimer->expires_after(settings_.answer);
-    t.answerTimer->async_wait([this, deskId, gen](const asio::error_code& ec) {
-        if (ec || stopping_) return;
-        auto it = tables_.find(deskId);
-        if (it == tables_.end()) return;
-        Table& t = *it->second;
-        if (t.finishing || t.pending == Ask::None || t.answerGen != gen) return;
-        resolve(t, false);  // no answer is a refusal
-    });
+    armAnswer(t);
 }
 
 void Referee::askDraw(Table& t, int32_t seat, std::span<const uint8_t> body) {
@@ -491,6 +495,10 @@ void Referee::askDraw(Table& t, int32_t seat, std::span<const uint8_t> body) {
         resolve(t, false);  // the house plays on
         return;
     }
+    armAnswer(t);
+}
+
+void Referee::armAnswer(Table& t) {
     uint64_t gen = ++t.answerGen;
     int32_t deskId = t.deskId;
     t.answerTimer->expires_after(settings_.answer);
@@ -500,7 +508,7 @@ void Referee::askDraw(Table& t, int32_t seat, std::span<const uint8_t> body) {
         if (it == tables_.end()) return;
         Table& t = *it->second;
         if (t.finishing || t.pending == Ask::None || t.answerGen != gen) return;
-        resolve(t, false);
+        resolve(t, false);  // no answer is a refusal
     });
 }
 

@@ -363,6 +363,9 @@ TEST_F(RefereeTest, ADroppedPlayerReturnsWithinTheGraceAndTheGameGoesOn) {
     auto turn = white_->next<protocol::CallMoveStruct>(protocol::kCmdCallMove);
     ASSERT_TRUE(turn);
     EXPECT_EQ(turn->seat, 1);
+    auto skin = white_->next<protocol::PropUseInfo>(protocol::kCmdPropUse);
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(skin->userId, black_->userId);
     auto back = black_->next<protocol::player_cut>(protocol::kCmdPlayerReCome);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->userId, whiteId);
