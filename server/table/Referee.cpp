@@ -259,6 +259,7 @@ Referee::Table& Referee::open(int32_t roomId, protocol::player_info a, protocol:
     t.level = room ? room->level : 1;
     t.turnTimer = std::make_unique<asio::steady_timer>(loop_);
     t.answerTimer = std::make_unique<asio::steady_timer>(loop_);
+    t.houseTimer = std::make_unique<asio::steady_timer>(loop_);
     // Seats are drawn: seat 0 plays Black and moves first.
     int32_t first = std::bernoulli_distribution(0.5)(rng_) ? 0 : 1;
     t.seats[first].info = std::move(a);
@@ -642,13 +643,30 @@ void Referee::houseMove(Table& t) {
     job.level = t.houseLevel;
     int32_t deskId = t.deskId;
     uint64_t gen = t.turnGen;
-    thinker_.think(job, [this, deskId, gen, houseSeat](Point p) {
+    auto started = Clock::now();
+    // The table, while its turn is still the one the think began for (no
+    // take-back, no end since).
+    auto sameTurn = [this, deskId, gen, houseSeat]() -> Table* {
         auto it = tables_.find(deskId);
-        if (stopping_ || it == tables_.end()) return;
+        if (stopping_ || it == tables_.end()) return nullptr;
         Table& t = *it->second;
-        // A take-back or the end of the game since the think began: too late.
-        if (t.finishing || t.turnGen != gen || t.game.seatToMove() != houseSeat) return;
-        play(t, houseSeat, p.x, p.y);
+        if (t.finishing || t.turnGen != gen || t.game.seatToMove() != houseSeat) return nullptr;
+        return &t;
+    };
+    thinker_.think(job, [this, sameTurn, started, houseSeat](Point p) {
+        Table* t = sameTurn();
+        if (!t) return;
+        auto wait = kHouseShortestThink - (Clock::now() - started);
+        if (wait <= Clock::duration::zero()) {
+            play(*t, houseSeat, p.x, p.y);
+            return;
+        }
+        // A reply faster than this would race the other player's screen.
+        t->houseTimer->expires_after(wait);
+        t->houseTimer->async_wait([this, sameTurn, houseSeat, p](const asio::error_code& ec) {
+            if (ec) return;
+            if (Table* t = sameTurn()) play(*t, houseSeat, p.x, p.y);
+        });
     });
 }
 
@@ -661,6 +679,7 @@ void Referee::finish(Table& t, Ending ending) {
     ++t.answerGen;
     t.turnTimer->cancel();
     t.answerTimer->cancel();
+    t.houseTimer->cancel();
     for (Seat& s : t.seats) {
         ++s.graceGen;
         s.grace->cancel();
