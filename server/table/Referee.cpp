@@ -405,7 +405,8 @@ void Referee::tableMessage(Connection& c, Session& s, uint16_t command,
         if (command == protocol::kCmdMove && !t->finishing) sendStation(*t, seat);
         return;
     }
-    if (t->finishing) return;
+    // One who dropped out is back at the table only through 0xC007.
+    if (t->finishing || !t->seats[seat].present) return;
     switch (command) {
         case protocol::kCmdMove:
             move(*t, seat, body);

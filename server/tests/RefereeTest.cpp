@@ -344,6 +344,9 @@ TEST_F(RefereeTest, ADroppedPlayerReturnsWithinTheGraceAndTheGameGoesOn) {
     auto where = white_->next<protocol::user_state>(protocol::kCmdUserState);
     ASSERT_TRUE(where);
     EXPECT_EQ(where->state, protocol::user_state::kPlaying);
+    // Not back at the table before asking for it.
+    ASSERT_TRUE(white_->move(8, 8));
+    EXPECT_TRUE(black_->silentFor(200ms));
     ASSERT_TRUE(
         send(*white_->peer, protocol::kCmdReturnToTable, protocol::ReturnRequest{whiteId, 3}));
     auto players = white_->peer->readPayload();
