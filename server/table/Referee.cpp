@@ -198,10 +198,17 @@ void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> bod
         [userId](Store& st) {
             return PlayerFacts{st.account(userId, kHallGameId), st.record(userId, kHallGameId)};
         },
-        [this, userId, roomId](PlayerFacts facts) {
+        [this, userId, roomId, minPoints = room->minPoints](PlayerFacts facts) {
             asking_.erase(userId);
             if (stopping_) return;
             if (!inRoom(userId, roomId) || tableOf(userId)) return;
+            int64_t points = facts.record ? facts.record->points : 0;
+            if (points < minPoints) {
+                // The game checks this before asking; only another client gets here.
+                logLine("user %u: pairing in room %d refused, %lld points", userId, roomId,
+                        static_cast<long long>(points));
+                return;
+            }
             queue(userId, roomId, playerInfo(userId, facts.account, facts.record));
         });
 }

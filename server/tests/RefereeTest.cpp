@@ -3,6 +3,7 @@
 // giving up, leaving, dropping out and coming back, points and records, and
 // the house player.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -26,6 +27,17 @@ class RefereeTest : public ::testing::Test {
         ASSERT_TRUE((*server_).started()) << (*server_).error();
     }
     uint16_t port() { return (**server_).gamePort(); }
+
+    // Sets a user's points behind the server's back, as an operator would.
+    void setPoints(uint32_t userId, int64_t points) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() + "/fivara-server.db").c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        std::string sql = "UPDATE records SET points = " + std::to_string(points) +
+                          " WHERE user_id = " + std::to_string(userId) + " AND game_id = 3;";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
 
     // Two players paired in room 101; black_ and white_ by their seats.
     void pair() {
@@ -449,6 +461,22 @@ TEST_F(RefereeTest, AHousePlayerAnswersALonePlayer) {
     auto reply = a_->next<protocol::MoveChessPieceStruct>(protocol::kCmdMoveMade);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->seat, 1 - a_->seat);
+}
+
+TEST_F(RefereeTest, PairingNeedsTheRoomsMinimumStill) {
+    start([](ServerConfig& c) {
+        c.housePlayers = true;
+        c.houseWaitSeconds = 0.1;
+    });
+    a_.emplace(port(), "device-rich", 102);  // 200 points to enter
+    setPoints(a_->userId, 200);
+    ASSERT_TRUE(a_->enter());
+    setPoints(a_->userId, 150);
+    ASSERT_TRUE(a_->askPairing());
+    EXPECT_TRUE(a_->silentFor(500ms));
+    setPoints(a_->userId, 250);
+    ASSERT_TRUE(a_->askPairing());
+    EXPECT_TRUE(a_->readPairing());
 }
 
 TEST_F(RefereeTest, WithoutHousePlayersALonePlayerWaits) {
