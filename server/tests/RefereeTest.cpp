@@ -387,6 +387,28 @@ TEST_F(RefereeTest, ADroppedPlayerReturnsWithinTheGraceAndTheGameGoesOn) {
     play(*white_, 8, 8);
 }
 
+TEST_F(RefereeTest, ALoginFromAnotherConnectionTakesTheSeatOver) {
+    start();
+    pair();
+    play(*black_, 7, 7);
+    // The old connection still looks alive to the server (a lost network).
+    auto old = std::move(white_->peer);
+    white_->reconnect();
+    EXPECT_TRUE(old->closedWithin(2000ms));
+    auto where = white_->next<protocol::user_state>(protocol::kCmdUserState);
+    ASSERT_TRUE(where);
+    EXPECT_EQ(where->state, protocol::user_state::kPlaying);
+    ASSERT_TRUE(send(*white_->peer, protocol::kCmdReturnToTable,
+                     protocol::ReturnRequest{white_->userId, 3}));
+    auto state = white_->waitBody<protocol::CallReComeGameInfo>(protocol::kCmdGameStation);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->board[7][7], 1);
+    ASSERT_TRUE(white_->waitFor(protocol::kCmdPropUse));
+    ASSERT_TRUE(black_->next<protocol::player_cut>(protocol::kCmdPlayerCut));
+    ASSERT_TRUE(black_->next<protocol::player_cut>(protocol::kCmdPlayerReCome));
+    play(*white_, 8, 8);
+}
+
 TEST_F(RefereeTest, APlayerWhoStaysAwayLosesAsIfLeaving) {
     start([](ServerConfig& c) { c.graceSeconds = 0.5; });
     pair();
