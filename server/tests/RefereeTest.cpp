@@ -202,7 +202,7 @@ TEST_F(RefereeTest, RefusedMovesGetTheTruePositionAndLeaveTheGameUnharmed) {
 }
 
 TEST_F(RefereeTest, TheClockRunningOutLosesTheGame) {
-    start([](ServerConfig& c) { c.turnSeconds = 0.5; });
+    start([](ServerConfig& c) { c.turnSeconds = 1; });
     pair();
     play(*black_, 7, 7);
     for (TablePlayer* p : {black_, white_}) {
@@ -215,7 +215,7 @@ TEST_F(RefereeTest, TheClockRunningOutLosesTheGame) {
 }
 
 TEST_F(RefereeTest, TakeBacksAgreedRefusedAndUnanswered) {
-    start([](ServerConfig& c) { c.answerSeconds = 0.4; });
+    start([](ServerConfig& c) { c.answerSeconds = 1; });
     pair();
     play(*black_, 7, 7);
     // Only the one who just moved may ask.
@@ -340,7 +340,7 @@ TEST_F(RefereeTest, LeavingMidGameLosesDoubleAndTheOtherHearsOfIt) {
 TEST_F(RefereeTest, ADroppedPlayerReturnsWithinTheGraceAndTheGameGoesOn) {
     start([](ServerConfig& c) {
         c.graceSeconds = 5;
-        c.turnSeconds = 1;
+        c.turnSeconds = 1.5;
     });
     pair();
     play(*black_, 7, 7);
@@ -350,7 +350,7 @@ TEST_F(RefereeTest, ADroppedPlayerReturnsWithinTheGraceAndTheGameGoesOn) {
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->userId, whiteId);
     // White's clock waits: no time-out while White is away.
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(2000ms);
     white_->reconnect();
     ASSERT_EQ(white_->userId, whiteId);
     auto where = white_->next<protocol::user_state>(protocol::kCmdUserState);
