@@ -17,7 +17,7 @@ class TableEndToEnd : public TableTest {
   protected:
     void SetUp() override {
         TableTest::SetUp();
-        startServer();
+        startServer(serverFlags);
         hall = makeHall(hr);
         ASSERT_TRUE(connectAndLogIn(*hall, hr)) << server->logText();
         ASSERT_TRUE(hall->requestRoomList());
@@ -106,6 +106,7 @@ class TableEndToEnd : public TableTest {
         }
     }
 
+    std::vector<std::string> serverFlags;
     Recorder hr;
     engine::RefPtr<HallLogic> hall;
     PlayRecorder r;
@@ -122,6 +123,14 @@ class TableEndToEnd : public TableTest {
 
 TEST_F(TableEndToEnd, TwoPlayersArePairedAndPlayToAFiveAndBothSeeTheSameGame) {
     pairUp();
+    // The board skins cross: each side hears the other's.
+    std::optional<PropUseInfo> mine;
+    ASSERT_TRUE(frameUntil(
+        [&] { return (mine = peer->takeBody<PropUseInfo>(kCmdPropUse)).has_value(); }, 5));
+    EXPECT_EQ(mine->userId, me);
+    EXPECT_EQ(mine->seat, mySeat);
+    peer->sendRouted(kCmdPropUse, peerRoute, PropUseInfo{peerId, peerSeat, 0});
+    ASSERT_TRUE(frameUntil([&] { return r.count("skin") == 1; }, 5));
     for (int i = 0; i < 4; ++i) {
         play(0, 7, 3 + i);
         play(1, 0, i);
@@ -248,6 +257,38 @@ TEST_F(TableEndToEnd, AfterALostConnectionTheGameLogsInAgainAndReturnsToTheSameP
     EXPECT_EQ(logic->getMySeat(), mySeat);
     ASSERT_TRUE(frameUntil([&] { return peer->has(kCmdPlayerReCome); }, 5));
     play(0, 7, 8);  // the game goes on
+}
+
+class TableQuickClocks : public TableEndToEnd {
+  protected:
+    TableQuickClocks() { serverFlags = {"--turn-seconds", "1", "--house-wait-seconds", "1"}; }
+};
+
+TEST_F(TableQuickClocks, ThePlayerWhoseTimeRunsOutLoses) {
+    pairUp();
+    play(0, 7, 7);  // White never moves
+    ASSERT_TRUE(frameUntil([&] { return r.count("over") == 1; }, 120));
+    EXPECT_EQ(r.last().rfind("over 1 0 ", 0), 0u) << r.last();
+    EXPECT_EQ(r.count("move"), 1);
+}
+
+TEST_F(TableQuickClocks, APlayerAloneGetsAHousePlayer) {
+    logic = engine::makeRef<FivaraOnlineLogic>(&r);
+    ASSERT_EQ(logic->sendAgreeGame(), 1);
+    ASSERT_TRUE(frameUntil([&] { return r.count("turn 0") == 1; }, 120)) << server->logText();
+    mySeat = logic->getMySeat();
+    ASSERT_TRUE(validSeat(mySeat));
+    const protocol::player_info* house =
+        SaveUserInfoModule::getInstance()->getPlayerInfo(1 - mySeat);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->userId, 1u);
+    // The house player moves in its turn: the centre on an empty board.
+    if (mySeat == 0) {
+        ASSERT_TRUE(logic->sendTableBody(kCmdMove, MoveChessPieceStruct{0, 0, 0, 1}));
+        ASSERT_TRUE(frameUntil([&] { return r.count("move 1 ") == 1; }, 120));
+    } else {
+        ASSERT_TRUE(frameUntil([&] { return r.count("move 0 7 7 1") == 1; }, 120));
+    }
 }
 
 }  // namespace
