@@ -1,5 +1,7 @@
 #include "online/FivaraOnlineLogic.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "MessageBody.h"
@@ -219,7 +221,14 @@ void FivaraOnlineLogic::dealGameMessage(protocol::message_head* head, const uint
         }
         case protocol::kCmdGameOver: {
             GameOverStruct over;
-            if (readChecked(body, size, over) && l) l->dealGameOver(&over);
+            if (!readChecked(body, size, over)) break;
+            // Without a five the points are not part of the result: whatever
+            // they held never reaches the screen.
+            if (!over.hasFive()) {
+                std::fill(std::begin(over.fiveX), std::end(over.fiveX), 0);
+                std::fill(std::begin(over.fiveY), std::end(over.fiveY), 0);
+            }
+            if (l) l->dealGameOver(&over);
             break;
         }
         case protocol::kCmdChat: {

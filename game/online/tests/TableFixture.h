@@ -51,6 +51,7 @@ struct PlayRecorder : FivaraOnlinePlaySceneCallBack {
     }
     void dealGameOver(GameOverStruct* o) override {
         add("over", o->reason, o->five, o->change[0], o->change[1]);
+        lastOver = *o;
     }
     void dealGetMsg(GameChatStruct* c) override { add("chat", c->phrase, c->seat); }
     void dealCallUserRelogin() override { add("relogin"); }
@@ -68,6 +69,7 @@ struct PlayRecorder : FivaraOnlinePlaySceneCallBack {
     void dealUserUp(int id, int seat) override { add("up", id, seat); }
 
     std::array<std::array<int32_t, protocol::kBoardSize>, protocol::kBoardSize> board{};
+    GameOverStruct lastOver;
 };
 
 // One message as it left: its command, its routing prefix (when it has one)

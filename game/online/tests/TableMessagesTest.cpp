@@ -175,6 +175,17 @@ TEST_F(TableMessages, ValuesOutsideTheBoardTheSeatsOrTheStonesAreRefused) {
     };
     for (const auto& c : cases) deliverRaw(*logic, c.cmd, c.body);
     EXPECT_TRUE(r.calls.empty()) << r.calls.front();
+
+    // A game over without a five keeps its result; its unread points never
+    // reach the screen.
+    GameOverStruct timeOut;
+    timeOut.reason = GameOverStruct::kTimeOut;
+    timeOut.fiveX[2] = 99;
+    timeOut.fiveY[0] = -7;
+    deliverRaw(*logic, kCmdGameOver, bytesOf(timeOut));
+    EXPECT_EQ(r.calls, std::vector<std::string>{"over 1 0 0 0"});
+    EXPECT_EQ(r.lastOver.fiveX[2], 0);
+    EXPECT_EQ(r.lastOver.fiveY[0], 0);
     EXPECT_EQ(logic->getMySeat(), 1);
     EXPECT_EQ(logic->getPropUserInfo(), 0);
     EXPECT_EQ(SaveUserInfoModule::getInstance()->getPlayerCount(), before);
