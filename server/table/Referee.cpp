@@ -198,10 +198,17 @@ void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> bod
         [userId](Store& st) {
             return PlayerFacts{st.account(userId, kHallGameId), st.record(userId, kHallGameId)};
         },
-        [this, userId, roomId](PlayerFacts facts) {
+        [this, userId, roomId, minPoints = room->minPoints](PlayerFacts facts) {
             asking_.erase(userId);
             if (stopping_) return;
             if (!inRoom(userId, roomId) || tableOf(userId)) return;
+            int64_t points = facts.record ? facts.record->points : 0;
+            if (points < minPoints) {
+                // The game checks this before asking; only another client gets here.
+                logLine("user %u: pairing in room %d refused, %lld points", userId, roomId,
+                        static_cast<long long>(points));
+                return;
+            }
             queue(userId, roomId, playerInfo(userId, facts.account, facts.record));
         });
 }
@@ -259,6 +266,7 @@ Referee::Table& Referee::open(int32_t roomId, protocol::player_info a, protocol:
     t.level = room ? room->level : 1;
     t.turnTimer = std::make_unique<asio::steady_timer>(loop_);
     t.answerTimer = std::make_unique<asio::steady_timer>(loop_);
+    t.houseTimer = std::make_unique<asio::steady_timer>(loop_);
     // Seats are drawn: seat 0 plays Black and moves first.
     int32_t first = std::bernoulli_distribution(0.5)(rng_) ? 0 : 1;
     t.seats[first].info = std::move(a);
@@ -404,7 +412,8 @@ void Referee::tableMessage(Connection& c, Session& s, uint16_t command,
         if (command == protocol::kCmdMove && !t->finishing) sendStation(*t, seat);
         return;
     }
-    if (t->finishing) return;
+    // One who dropped out is back at the table only through 0xC007.
+    if (t->finishing || !t->seats[seat].present) return;
     switch (command) {
         case protocol::kCmdMove:
             move(*t, seat, body);
@@ -642,13 +651,30 @@ void Referee::houseMove(Table& t) {
     job.level = t.houseLevel;
     int32_t deskId = t.deskId;
     uint64_t gen = t.turnGen;
-    thinker_.think(job, [this, deskId, gen, houseSeat](Point p) {
+    auto started = Clock::now();
+    // The table, while its turn is still the one the think began for (no
+    // take-back, no end since).
+    auto sameTurn = [this, deskId, gen, houseSeat]() -> Table* {
         auto it = tables_.find(deskId);
-        if (stopping_ || it == tables_.end()) return;
+        if (stopping_ || it == tables_.end()) return nullptr;
         Table& t = *it->second;
-        // A take-back or the end of the game since the think began: too late.
-        if (t.finishing || t.turnGen != gen || t.game.seatToMove() != houseSeat) return;
-        play(t, houseSeat, p.x, p.y);
+        if (t.finishing || t.turnGen != gen || t.game.seatToMove() != houseSeat) return nullptr;
+        return &t;
+    };
+    thinker_.think(job, [this, sameTurn, started, houseSeat](Point p) {
+        Table* t = sameTurn();
+        if (!t) return;
+        auto wait = kHouseShortestThink - (Clock::now() - started);
+        if (wait <= Clock::duration::zero()) {
+            play(*t, houseSeat, p.x, p.y);
+            return;
+        }
+        // A reply faster than this would race the other player's screen.
+        t->houseTimer->expires_after(wait);
+        t->houseTimer->async_wait([this, sameTurn, houseSeat, p](const asio::error_code& ec) {
+            if (ec) return;
+            if (Table* t = sameTurn()) play(*t, houseSeat, p.x, p.y);
+        });
     });
 }
 
@@ -661,6 +687,7 @@ void Referee::finish(Table& t, Ending ending) {
     ++t.answerGen;
     t.turnTimer->cancel();
     t.answerTimer->cancel();
+    t.houseTimer->cancel();
     for (Seat& s : t.seats) {
         ++s.graceGen;
         s.grace->cancel();

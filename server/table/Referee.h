@@ -79,6 +79,7 @@ class Referee {
         int32_t pendingSeat = -1;
         std::unique_ptr<asio::steady_timer> answerTimer;
         uint64_t answerGen = 0;
+        std::unique_ptr<asio::steady_timer> houseTimer;  // the house player's move
         bool finishing = false;
     };
     struct Waiting {
