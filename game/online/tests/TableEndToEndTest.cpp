@@ -208,8 +208,9 @@ TEST_F(TableEndToEnd, AMoveTheServerRefusesBringsTheTruePositionAndGivingUpLoses
     pairUp();
     fiveQuietRounds();
     // Black to move: the game's move is out of turn (White) or onto an
-    // occupied point (Black); then one off the board. Each is answered
-    // with the true position and changes nothing.
+    // occupied point (Black); then one off the board, then one with the
+    // other player's seat. Each is answered with the true position and
+    // changes nothing.
     sendAs(mySeat, kCmdMove, MoveChessPieceStruct{mySeat, 0, 14, mySeat + 1});
     ASSERT_TRUE(frameUntil([&] { return r.count("station") == 1; }, 5)) << server->logText();
     EXPECT_EQ(r.last(), "station 0 30 8 14");
@@ -218,6 +219,11 @@ TEST_F(TableEndToEnd, AMoveTheServerRefusesBringsTheTruePositionAndGivingUpLoses
     EXPECT_EQ(r.board[9][9], 0);
     sendAs(mySeat, kCmdMove, MoveChessPieceStruct{mySeat, 15, 3, mySeat + 1});
     ASSERT_TRUE(frameUntil([&] { return r.count("station") == 2; }, 5));
+    // A spoofed seat: the other player's seat and stone.
+    const int other = 1 - mySeat;
+    sendAs(mySeat, kCmdMove, MoveChessPieceStruct{other, 9, 9, other + 1});
+    ASSERT_TRUE(frameUntil([&] { return r.count("station") == 3; }, 5));
+    EXPECT_EQ(r.board[9][9], 0);
     EXPECT_EQ(r.count("move"), 10);
 
     sendAs(1, kCmdGiveUp, RequestPullBack{1});
