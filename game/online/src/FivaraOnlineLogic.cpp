@@ -295,9 +295,9 @@ void FivaraOnlineLogic::onUserUp(const uint8_t* body, size_t size) {
     propUse_ = protocol::PropUseInfo{};
     const protocol::player_info* player = user()->findPlayerInfo(gone.userId);
     if (!player) return;
-    const int seat = player->seat;
+    // The screen may still look the player up during its call.
+    if (listener_) listener_->dealUserUp(static_cast<int>(gone.userId), player->seat);
     user()->clearPlayer(gone.userId);
-    if (listener_) listener_->dealUserUp(static_cast<int>(gone.userId), seat);
 }
 
 }  // namespace FivaraOnline
