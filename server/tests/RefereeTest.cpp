@@ -485,6 +485,59 @@ TEST_F(RefereeTest, AHousePlayerAnswersALonePlayer) {
     EXPECT_EQ(reply->seat, 1 - a_->seat);
 }
 
+TEST_F(RefereeTest, AHousePlayerPlaysAGameToTheEndAndOnlyThePersonIsRecorded) {
+    start([](ServerConfig& c) {
+        c.housePlayers = true;
+        c.houseWaitSeconds = 0.1;
+    });
+    a_.emplace(port(), "device-alone");
+    ASSERT_TRUE(a_->enter());
+    ASSERT_TRUE(a_->askPairing());
+    ASSERT_TRUE(a_->readPairing());
+    // The person scatters stones along the edges; the house makes its five.
+    bool taken[15][15] = {};
+    std::optional<GameOverStruct> over;
+    int32_t toMove = 0;
+    auto until = std::chrono::steady_clock::now() + 60s;
+    while (!over && std::chrono::steady_clock::now() < until) {
+        if (toMove == a_->seat) {
+            int32_t x = 0, y = 0;
+            for (int32_t i = 0; i < 60 && taken[x][y]; ++i) {
+                x = (i * 4) % 15;
+                y = (i / 4) % 2 == 0 ? 0 : 14;
+            }
+            ASSERT_TRUE(a_->move(x, y));
+            toMove = -1;
+        }
+        auto payload = a_->peer->readPayload(5000ms);
+        ASSERT_TRUE(payload);
+        std::span<const uint8_t> body = std::span<const uint8_t>(*payload).subspan(4);
+        uint16_t command = commandOf(*payload);
+        if (command == protocol::kCmdMoveMade) {
+            protocol::MoveChessPieceStruct m;
+            ASSERT_TRUE(protocol::decodeBody(body, m));
+            taken[m.x][m.y] = true;
+        } else if (command == protocol::kCmdCallMove) {
+            protocol::CallMoveStruct turn;
+            ASSERT_TRUE(protocol::decodeBody(body, turn));
+            toMove = turn.seat;
+        } else if (command == protocol::kCmdGameOver) {
+            over.emplace();
+            ASSERT_TRUE(protocol::decodeBody(body, *over));
+        } else {
+            FAIL() << "unexpected 0x" << std::hex << command;
+        }
+    }
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->reason, GameOverStruct::kOnBoard);
+    EXPECT_NE(over->five, 0);
+    EXPECT_EQ(over->change[a_->seat], -5);
+    auto amounts = a_->next<protocol::CurrencyUpdate>(protocol::kCmdCurrencyPush);
+    ASSERT_TRUE(amounts);
+    EXPECT_EQ(amounts->points, -5);
+    EXPECT_EQ(recordOf(*a_).losses, 1);
+}
+
 TEST_F(RefereeTest, PairingNeedsTheRoomsMinimumStill) {
     start([](ServerConfig& c) {
         c.housePlayers = true;
