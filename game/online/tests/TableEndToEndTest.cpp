@@ -267,7 +267,10 @@ TEST_F(TableEndToEnd, AfterALostConnectionTheGameLogsInAgainAndReturnsToTheSameP
 
 class TableQuickClocks : public TableEndToEnd {
   protected:
-    TableQuickClocks() { serverFlags = {"--turn-seconds", "1", "--house-wait-seconds", "1"}; }
+    TableQuickClocks() {
+        serverFlags = {"--turn-seconds",       "2", "--answer-seconds", "0.5",
+                       "--house-wait-seconds", "1"};
+    }
 };
 
 TEST_F(TableQuickClocks, ThePlayerWhoseTimeRunsOutLoses) {
@@ -276,6 +279,17 @@ TEST_F(TableQuickClocks, ThePlayerWhoseTimeRunsOutLoses) {
     ASSERT_TRUE(frameUntil([&] { return r.count("over") == 1; }, 120));
     EXPECT_EQ(r.last().rfind("over 1 0 ", 0), 0u) << r.last();
     EXPECT_EQ(r.count("move"), 1);
+}
+
+TEST_F(TableQuickClocks, ATakeBackLeftUnansweredIsRefused) {
+    pairUp();
+    play(0, 7, 7);
+    play(1, 8, 8);
+    sendAs(1, kCmdPullBack, RequestPullBack{1});
+    ASSERT_TRUE(frameUntil([&] { return r.count("takeback? 1") == 1; }, 5));
+    ASSERT_TRUE(frameUntil([&] { return r.count("takeback ") == 1; }, 60));
+    EXPECT_EQ(r.last(), "takeback 0 0 0 0 0 0");
+    EXPECT_EQ(r.count("over"), 0);
 }
 
 TEST_F(TableQuickClocks, APlayerAloneGetsAHousePlayer) {
