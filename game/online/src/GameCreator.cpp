@@ -23,3 +23,11 @@ int GameCreator::enterGame() {
     engine::Director::getInstance()->replaceScene(scene);
     return 1;
 }
+
+bool GameCreator::enterLobby() {
+    if (!lobby_) return false;
+    engine::RefPtr<engine::Scene> scene = lobby_();
+    if (!scene) return false;
+    engine::Director::getInstance()->replaceScene(scene);
+    return true;
+}

@@ -137,9 +137,9 @@ class OnlineTest : public ::testing::Test {
         SaveRoomListModule::getInstance()->clearRooms();
     }
 
-    // Starts a server and points the gateway lookup at it.
-    void startServer() {
-        server = std::make_unique<looptest::ServerProcess>();
+    // Starts a server (with extra flags) and points the gateway lookup at it.
+    void startServer(std::vector<std::string> flags = {}) {
+        server = std::make_unique<looptest::ServerProcess>(std::move(flags));
         const uint16_t gateway = server->port("gateway");
         ASSERT_NE(gateway, 0) << server->logText();
         net::NetConfig config = looptest::quickConfig();

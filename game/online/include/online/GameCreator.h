@@ -1,7 +1,7 @@
 #pragma once
 // Chooses the table scene when the user enters a table: after entering a
 // room, creating or joining a friend table, or learning at login that the
-// user is still at a table.
+// user is still at a table; and opens a new lobby when the user leaves it.
 //
 // Main thread only.
 
@@ -14,6 +14,7 @@ class GameCreator {
   public:
     // Makes the table scene; friendTable is true for a room of type 4.
     using SceneFactory = std::function<engine::RefPtr<engine::Scene>(bool friendTable)>;
+    using LobbyFactory = std::function<engine::RefPtr<engine::Scene>()>;
 
     static GameCreator* getInstance();
 
@@ -27,6 +28,12 @@ class GameCreator {
     // The table screens register how they are made.
     void setTableSceneFactory(SceneFactory factory) { factory_ = std::move(factory); }
 
+    // Replaces the running scene by a new lobby scene; false, and nothing
+    // happens, while no lobby is registered or its factory makes none.
+    bool enterLobby();
+    void setLobbySceneFactory(LobbyFactory factory) { lobby_ = std::move(factory); }
+
   private:
     SceneFactory factory_;
+    LobbyFactory lobby_;
 };
