@@ -22,6 +22,7 @@
 #include "match/BaseModelLayer.h"
 #include "match/CFivaraGobangScene.h"
 #include "match/Titles.h"
+#include "online/GameCreator.h"
 #include "sound/SoundManager.h"
 #include "text/GameText.h"
 #include "text/LanguageCode.h"
@@ -49,6 +50,10 @@ std::string avatarFile(uint32_t userId) {
 }  // namespace lobby
 
 RefPtr<FivaraRoomScene> FivaraRoomScene::create() {
+    // Leaving a table goes back to a new lobby; a table is only ever reached
+    // from a lobby, so the way back is known by then.
+    GameCreator::getInstance()->setLobbySceneFactory(
+        [] { return RefPtr<engine::Scene>(FivaraRoomScene::create()); });
     auto scene = makeRef<FivaraRoomScene>();
     scene->init();
     return scene;

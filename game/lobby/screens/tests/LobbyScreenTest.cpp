@@ -6,6 +6,7 @@
 #include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraLoginFrame.h"
 #include "match/CFivaraGobangScene.h"
+#include "online/GameCreator.h"
 #include "text/GameText.h"
 #include "text/TextTables.h"
 
@@ -57,6 +58,18 @@ TEST_F(Lobby, OpeningAsksForPricesPropsAndRoomsBehindTheOverlayAndShowsTheRooms)
     EXPECT_EQ(textOf(lobbyLayer(), "text_integral"),
               getStrByLanguage(IDX_LN_Integral_Percent, 120));
     EXPECT_EQ(textOf(lobbyLayer(), "text_gold"), "50");
+}
+
+// A table left (0xB105, or the other side saying the user left) opens a new
+// lobby.
+TEST_F(Lobby, LeavingATableComesBackToANewLobby) {
+    openLobby();
+    engine::Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
+    frame();
+    ASSERT_NE(sceneName(), FivaraRoomScene::kName);
+    EXPECT_TRUE(GameCreator::getInstance()->enterLobby());
+    frame();
+    EXPECT_EQ(sceneName(), FivaraRoomScene::kName);
 }
 
 TEST_F(Lobby, AShorterListHidesThePanelsItNoLongerFills) {
