@@ -360,6 +360,7 @@ void Bot::onCallMove(std::span<const uint8_t> body) {
     if (phase_ != Phase::Playing) return;
     turnSeat_ = call.seat;
     ++turn_;
+    if (result_.playStarted == Clock::time_point{}) result_.playStarted = Clock::now();
     if (call.seat == seat_) beginTurn();
 }
 
@@ -409,6 +410,7 @@ void Bot::onGameOver(std::span<const uint8_t> body) {
     ++turn_;
     awaitingEcho_ = false;
     moveTimer_.cancel();
+    result_.playEnded = Clock::now();
     GameRecord game;
     game.reason = over.reason;
     game.seat = seat_;

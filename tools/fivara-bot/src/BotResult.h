@@ -1,5 +1,6 @@
 #pragma once
 // What one bot did, handed back when it stops.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct BotResult {
     int64_t points = 0;  // the latest total the server sent
     std::vector<GameRecord> games;
     int movesSent = 0;
+    // The first call to move and the last game over this bot saw (the
+    // window in which its moves were made); unset without a game.
+    std::chrono::steady_clock::time_point playStarted{};
+    std::chrono::steady_clock::time_point playEnded{};
     // From each move's scheduled send time to its echo (0x4023), microseconds.
     std::vector<uint32_t> echoMicros;
 
