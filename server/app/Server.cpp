@@ -116,7 +116,8 @@ bool Server::startServices(const asio::ip::address& bind, std::string& error) {
     std::string advertisedText = reachableAddress(config_.advertiseAddress, bind);
     if (!ipv4Bytes(advertisedText, advertised, error)) return false;
     gateway_ = std::make_unique<GatewayService>(advertised, config_.advertisePort);
-    frontDoor_ = std::make_unique<FrontDoor>(*store_, forbiddenWords_, config_.serviceContact);
+    frontDoor_ = std::make_unique<FrontDoor>(loop_, *store_, forbiddenWords_,
+                                             config_.serviceContact, tableSettings());
     ranking_ = std::make_unique<RankingService>(*store_);
     std::string lookupAddress =
         config_.lookupAddress.empty() ? advertisedText : config_.lookupAddress;
@@ -139,6 +140,19 @@ bool Server::startServices(const asio::ip::address& bind, std::string& error) {
         return false;
     if (config_.http.enabled && !httpListener_.open(bind, config_.http.port, error)) return false;
     return true;
+}
+
+TableSettings Server::tableSettings() const {
+    auto ms = [](double seconds) {
+        return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000 + 0.5));
+    };
+    TableSettings t;
+    t.turn = ms(config_.turnSeconds);
+    t.answer = ms(config_.answerSeconds);
+    t.grace = ms(config_.graceSeconds);
+    t.houseWait = ms(config_.houseWaitSeconds);
+    t.housePlayers = config_.housePlayers;
+    return t;
 }
 
 bool Server::roomFor(asio::ip::tcp::socket& socket, const char* service) {
@@ -210,6 +224,7 @@ void Server::shutdown() {
     httpListener_.close();
     sweepTimer_.cancel();
     if (signals_) signals_->cancel();
+    if (frontDoor_) frontDoor_->shutdown();
     sessions_.closeAll();
     if (lookup_) lookup_->closeAll();
 }

@@ -18,6 +18,7 @@
 #include "core/Listener.h"
 #include "core/SessionTable.h"
 #include "hall/ForbiddenWords.h"
+#include "table/TableRules.h"
 
 namespace server {
 
@@ -52,6 +53,7 @@ class Server {
     void acceptFramed(asio::ip::tcp::socket socket, const char* service,
                       const ConnectionLimits& limits, ConnectionHandler& handler);
     bool roomFor(asio::ip::tcp::socket& socket, const char* service);
+    TableSettings tableSettings() const;
     void scheduleSweep();
     void shutdown();
 

@@ -105,6 +105,12 @@ const std::vector<Option>& options() {
         {"rate-burst", number<double>(&ServerConfig::rateBurst, 1, 1e9)},
         {"max-connections", number<size_t>(&ServerConfig::maxConnections, 1, 1000000)},
         {"idle-exit", number<double>(&ServerConfig::idleExitMinutes, 0, 1e6)},
+        {"turn-seconds", number<double>(&ServerConfig::turnSeconds, 0.05, 3600)},
+        {"answer-seconds", number<double>(&ServerConfig::answerSeconds, 0.05, 3600)},
+        {"grace-seconds", number<double>(&ServerConfig::graceSeconds, 0.05, 86400)},
+        {"house-wait-seconds", number<double>(&ServerConfig::houseWaitSeconds, 0.05, 3600)},
+        {"house-players",
+         [](ServerConfig& c, const std::string& v) { return parseSwitch(v, c.housePlayers); }},
         {"quiet", [](ServerConfig& c, const std::string& v) { return parseSwitch(v, c.quiet); }},
     };
     return table;
@@ -255,6 +261,9 @@ const char* configUsage() {
            "  --idle-exit MINUTES    stop after this long with no connection (0: never)\n"
            "  --login-timeout S, --idle-timeout S, --service-idle-timeout S\n"
            "  --rate-limit N, --rate-burst N, --max-connections N, --quiet\n"
+           "  --turn-seconds S (30), --answer-seconds S (10), --grace-seconds S (60)\n"
+           "  --house-wait-seconds S (10), --no-house-players  the referee's clocks and\n"
+           "                         the computer players for lone players\n"
            "Port 0 picks a free port; the log names the ports bound.\n";
 }
 

@@ -54,6 +54,13 @@ struct ServerConfig {
     double rateBurst = 40;
     size_t maxConnections = 10000;
     double idleExitMinutes = 0;  // 0: run until stopped
+    // The referee's clocks, in seconds, and the house players (on for the
+    // embedded server; a public server switches them off).
+    double turnSeconds = 30;
+    double answerSeconds = 10;
+    double graceSeconds = 60;
+    double houseWaitSeconds = 10;
+    bool housePlayers = true;
     bool quiet = false;
 
     ServerConfig();

@@ -15,8 +15,13 @@ constexpr const char* kSharedDeviceId = "00000000-0000-0000-0000-000000000000";
 
 }  // namespace
 
-FrontDoor::FrontDoor(StoreThread& store, const ForbiddenWords& words, std::string contact)
-    : store_(store), contact_(std::move(contact)), hall_(store, sessions_, words) {}
+FrontDoor::FrontDoor(asio::io_context& loop, StoreThread& store, const ForbiddenWords& words,
+                     std::string contact, const TableSettings& tables)
+    : store_(store),
+      contact_(std::move(contact)),
+      hall_(store, sessions_, words),
+      referee_(loop, store, sessions_, tables),
+      loop_(loop) {}
 
 void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {
     protocol::message_head head;
@@ -40,13 +45,20 @@ void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {
         logout(c, *s, body);
         return;
     }
-    if (!hall_.handle(c, *s, head.command, body))
+    if (!hall_.handle(c, *s, head.command, body) && !referee_.handle(c, *s, head.command, body))
         logLine("game #%llu ignored %s (command 0x%04X)", idOf(c),
                 protocol::commandName(head.command), head.command);
 }
 
 void FrontDoor::onClosed(Connection& c) {
+    if (Session* s = sessions_.find(c)) userGone(s->userId);
     sessions_.unbind(c);
+}
+
+void FrontDoor::userGone(uint32_t userId) {
+    // After the close or log-out has run its course, so the referee never
+    // works inside a connection's own close.
+    asio::post(loop_, [this, userId] { referee_.dropped(userId); });
 }
 
 void FrontDoor::login(Connection& c, std::span<const uint8_t> body) {
@@ -112,6 +124,7 @@ void FrontDoor::accept(Connection& c, const Account& a) {
     extra.userId = a.userId;
     extra.contact = contact_;
     reply(c, protocol::kCmdLoginExtra, extra);
+    referee_.loggedIn(c, a.userId);
 }
 
 void FrontDoor::logout(Connection& c, Session& s, std::span<const uint8_t> body) {
@@ -120,6 +133,7 @@ void FrontDoor::logout(Connection& c, Session& s, std::span<const uint8_t> body)
         !claimsOwnId(c, s, request.userId, protocol::kCmdLogout))
         return;
     logLine("game #%llu user %u logged out", idOf(c), s.userId);
+    userGone(s.userId);
     sessions_.unbind(c);  // `s` is gone from here on
     c.markLoggedOut();
 }

@@ -10,12 +10,14 @@
 // (0xA005): the shared account password proves only that the request comes
 // from the game, not who sends it. Any other command before login closes
 // the connection: a client that talks table or lobby before logging in is
-// not one of ours. After login, the hall's requests go to HallService.
+// not one of ours. After login, the hall's requests go to HallService and
+// pairing and the table's to the Referee.
 #include <string>
 
 #include "core/Connection.h"
 #include "front/Sessions.h"
 #include "hall/HallService.h"
+#include "table/Referee.h"
 
 namespace server {
 
@@ -26,7 +28,10 @@ struct Account;
 class FrontDoor final : public ConnectionHandler {
   public:
     // `contact`: the customer-service contact the extended login reply gives.
-    FrontDoor(StoreThread& store, const ForbiddenWords& words, std::string contact);
+    FrontDoor(asio::io_context& loop, StoreThread& store, const ForbiddenWords& words,
+              std::string contact, const TableSettings& tables);
+    // The server is stopping: the referee's clocks stop.
+    void shutdown() { referee_.shutdown(); }
 
     void onPayload(Connection& c, std::span<const uint8_t> payload) override;
     void onClosed(Connection& c) override;
@@ -35,11 +40,14 @@ class FrontDoor final : public ConnectionHandler {
     void login(Connection& c, std::span<const uint8_t> body);
     void accept(Connection& c, const Account& a);
     void logout(Connection& c, Session& s, std::span<const uint8_t> body);
+    void userGone(uint32_t userId);
 
     StoreThread& store_;
     std::string contact_;
     Sessions sessions_;
     HallService hall_;
+    Referee referee_;
+    asio::io_context& loop_;
 };
 
 }  // namespace server

@@ -1,5 +1,8 @@
 #include "front/Replies.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/Log.h"
 #include "protocol/Commands.h"
 
@@ -7,6 +10,28 @@ namespace server {
 
 void reply(Connection& c, uint16_t command) {
     c.send(protocol::makePayload(command, {}));
+}
+
+namespace {
+
+int32_t clampToInt32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+protocol::CurrencyUpdate currencyUpdate(uint32_t userId, int32_t gameId,
+                                        const std::optional<Account>& a, int32_t kind) {
+    protocol::CurrencyUpdate u;
+    u.userId = userId;
+    u.gameId = gameId;
+    u.kind = kind;
+    if (a) {
+        u.gold = clampToInt32(a->gold);
+        u.secondCurrency = clampToInt32(a->secondCurrency);
+        u.points = clampToInt32(a->points);
+    }
+    return u;
 }
 
 bool claimsOwnId(Connection& c, const Session& s, uint32_t claimed, uint16_t command) {

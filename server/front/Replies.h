@@ -2,11 +2,14 @@
 // What the game server's handlers share: replies with and without a body,
 // and the refusals of a request that is not the client's to make.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "core/Connection.h"
 #include "front/Sessions.h"
 #include "protocol/Body.h"
+#include "protocol/Store.h"
+#include "store/Store.h"
 
 namespace server {
 
@@ -22,6 +25,11 @@ template <class T>
 void reply(Connection& c, uint16_t command, const T& body) {
     c.send(protocol::makeMessage(command, body));
 }
+
+// The amounts of a 0x4014, 0x5002 or 0x5003 (zero without an account),
+// clamped into the int32 the body carries.
+protocol::CurrencyUpdate currencyUpdate(uint32_t userId, int32_t gameId,
+                                        const std::optional<Account>& a, int32_t kind);
 
 // True when `claimed` is the session's own user id. Otherwise the request
 // is refused: logged, and the connection closed.

@@ -21,10 +21,6 @@ int64_t unixNow() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
-int32_t clampToInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // This game's record of an account that has none (yet).
 constexpr GameRecord kNoRecord{kHallGameId, 0, 0, 0, 0, 0};
 
@@ -41,16 +37,7 @@ protocol::user_gamesinfo gamesInfo(uint32_t userId, const GameRecord& r) {
 }
 
 protocol::CurrencyUpdate amounts(uint32_t userId, const std::optional<Account>& a, int32_t kind) {
-    protocol::CurrencyUpdate u;
-    u.userId = userId;
-    u.gameId = kHallGameId;
-    u.kind = kind;
-    if (a) {
-        u.gold = clampToInt32(a->gold);
-        u.secondCurrency = clampToInt32(a->secondCurrency);
-        u.points = clampToInt32(a->points);
-    }
-    return u;
+    return currencyUpdate(userId, kHallGameId, a, kind);
 }
 
 protocol::_user_buy_info_get propsBody(uint32_t userId, const std::vector<PropHolding>& held) {

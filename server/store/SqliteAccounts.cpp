@@ -227,6 +227,46 @@ BuyOutcome SqliteStoreImpl::buyProp(uint32_t userId, int32_t gameId, int32_t pro
     return out;
 }
 
+std::vector<RecordedOutcome> SqliteStoreImpl::recordGame(int32_t gameId,
+                                                         const std::vector<GameOutcome>& outcomes,
+                                                         int64_t floor) {
+    Statement* ensure =
+        statement("INSERT OR IGNORE INTO records (user_id, game_id) VALUES (?1, ?2);");
+    Statement* update = statement(
+        "UPDATE records SET points = MAX(points + ?3, MIN(points, ?4)),"
+        " wins = wins + ?5, losses = losses + ?6, draws = draws + ?7, escapes = escapes + ?8"
+        " WHERE user_id = ?1 AND game_id = ?2;");
+    if (!ensure || !update) return {};
+    std::vector<RecordedOutcome> out;
+    Transaction t(*this);
+    if (!t.begun()) return {};
+    for (const GameOutcome& o : outcomes) {
+        std::optional<GameRecord> before = record(o.userId, gameId);
+        {
+            Use use(*ensure);
+            sqlite3_bind_int64(use.s, 1, o.userId);
+            sqlite3_bind_int(use.s, 2, gameId);
+            if (sqlite3_step(use.s) != SQLITE_DONE) return {};
+        }
+        Use use(*update);
+        sqlite3_bind_int64(use.s, 1, o.userId);
+        sqlite3_bind_int(use.s, 2, gameId);
+        sqlite3_bind_int64(use.s, 3, o.change);
+        sqlite3_bind_int64(use.s, 4, floor);
+        sqlite3_bind_int(use.s, 5, o.result == GameResult::Win);
+        sqlite3_bind_int(use.s, 6, o.result == GameResult::Loss);
+        sqlite3_bind_int(use.s, 7, o.result == GameResult::Draw);
+        sqlite3_bind_int(use.s, 8, o.result == GameResult::Escape);
+        if (sqlite3_step(use.s) != SQLITE_DONE || sqlite3_changes(db_) != 1) return {};
+        std::optional<GameRecord> after = record(o.userId, gameId);
+        std::optional<Account> a = account(o.userId, gameId);
+        if (!after || !a) return {};
+        out.push_back({after->points - (before ? before->points : 0), *a, *after});
+    }
+    if (!t.commit()) return {};
+    return out;
+}
+
 RewardOutcome SqliteStoreImpl::reward(uint32_t userId, int32_t gameId, int32_t gold, int32_t perDay,
                                       int64_t day) {
     RewardOutcome out;

@@ -28,6 +28,9 @@ class SqliteStoreImpl final : public Store {
     std::vector<PropHolding> props(uint32_t userId, int64_t now) override;
     BuyOutcome buyProp(uint32_t userId, int32_t gameId, int32_t propId, int32_t price, int32_t days,
                        int64_t now) override;
+    std::vector<RecordedOutcome> recordGame(int32_t gameId,
+                                            const std::vector<GameOutcome>& outcomes,
+                                            int64_t floor) override;
     RewardOutcome reward(uint32_t userId, int32_t gameId, int32_t gold, int32_t perDay,
                          int64_t day) override;
 

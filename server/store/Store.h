@@ -62,6 +62,21 @@ struct RewardOutcome {
     std::optional<Account> account;  // the amounts after (or unchanged)
 };
 
+// One player's part in a finished game.
+enum class GameResult { Win, Loss, Draw, Escape };
+struct GameOutcome {
+    uint32_t userId = 0;
+    GameResult result = GameResult::Draw;
+    int64_t change = 0;  // points before the floor
+};
+// What the store made of it: the change applied after the floor, and the
+// account and record afterwards.
+struct RecordedOutcome {
+    int64_t applied = 0;
+    Account account;
+    GameRecord record;
+};
+
 class Store {
   public:
     virtual ~Store() = default;
@@ -92,6 +107,12 @@ class Store {
     virtual BuyOutcome buyProp(uint32_t userId, int32_t gameId, int32_t propId, int32_t price,
                                int32_t days, int64_t now) = 0;
     // Adds `gold` unless the user already had `perDay` rewards on `day`.
+    // Adds every outcome to its player's record in `gameId` in one
+    // transaction; no player's points fall below `floor` (a change that would
+    // take them lower stops there). Empty when the store failed.
+    virtual std::vector<RecordedOutcome> recordGame(int32_t gameId,
+                                                    const std::vector<GameOutcome>& outcomes,
+                                                    int64_t floor) = 0;
     virtual RewardOutcome reward(uint32_t userId, int32_t gameId, int32_t gold, int32_t perDay,
                                  int64_t day) = 0;
 };

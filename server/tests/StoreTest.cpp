@@ -5,6 +5,7 @@
 
 #include "TestPeer.h"
 #include "store/SqliteStore.h"
+#include "store/Store.h"
 
 namespace server::test {
 namespace {
@@ -113,6 +114,40 @@ TEST(StoreTest, NewerSchemaIsRefusedAndLeftAlone) {
     EXPECT_EQ(userVersion(path), 99);
 }
 
+TEST(StoreTest, AGameIsRecordedForBothPlayersAndPointsStopAtTheFloor) {
+    TempDir dir;
+    std::string error;
+    auto store = openSqliteStore(dir.path() + "/fivara-server.db", error);
+    ASSERT_TRUE(store) << error;
+    NewAccount fresh{0, 100, 3, "guest"};
+    auto a = store->loginGuest("p", "device-a", fresh);
+    auto b = store->loginGuest("p", "device-b", fresh);
+    ASSERT_TRUE(a && b);
+    // Escapes of 20 from 0: -20, then -30 (only 10 applied), then no lower.
+    const int64_t expected[] = {-20, -10, 0};
+    for (int64_t applied : expected) {
+        auto out = store->recordGame(
+            3, {{a->userId, GameResult::Escape, -20}, {b->userId, GameResult::Win, 20}}, -30);
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[0].applied, applied);
+        EXPECT_EQ(out[1].applied, 20);
+        EXPECT_EQ(out[0].account.points, out[0].record.points);
+    }
+    auto ra = store->record(a->userId, 3);
+    auto rb = store->record(b->userId, 3);
+    ASSERT_TRUE(ra && rb);
+    EXPECT_EQ(ra->points, -30);
+    EXPECT_EQ(ra->escapes, 3);
+    EXPECT_EQ(ra->losses, 0);
+    EXPECT_EQ(rb->points, 60);
+    EXPECT_EQ(rb->wins, 3);
+    // A gain is never held back by the floor.
+    auto up = store->recordGame(3, {{a->userId, GameResult::Draw, 5}}, -30);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].applied, 5);
+    EXPECT_EQ(up[0].record.draws, 1);
+}
+
 TEST(StoreTest, ServerDoesNotStartOnAnUnusableStore) {
     TempDir dir;
     run(dir.path() + "/fivara-server.db", "PRAGMA user_version = 99;");
@@ -152,6 +187,10 @@ class RecordingStore final : public Store {
         return {};
     }
     RewardOutcome reward(uint32_t, int32_t, int32_t, int32_t, int64_t) override { return {}; }
+    std::vector<RecordedOutcome> recordGame(int32_t, const std::vector<GameOutcome>&,
+                                            int64_t) override {
+        return {};
+    }
     std::thread::id thread;
     int32_t calls = 0;
 };

@@ -1,16 +1,12 @@
 // The five test and the end-of-move step.
 
+#include "board/FiveTest.h"
 #include "board/GameGlobals.h"
-#include "board/LineMeasure.h"
 #include "board/PlayUIBase.h"
 
 bool PlayUIBase::IsWin(int x, int y, std::vector<int>& tags, unsigned char colour) {
     RunList run;
-    int count[kDirections];
-    GetSameColor(x, y, run, colour, count, m_iPositionPiece, nullptr, false, nullptr);
-    bool five = false;
-    for (int c : count) five = five || c > 4;
-    if (!five) return false;
+    if (!completesFive(m_iPositionPiece, x, y, colour, run)) return false;
 
     if (isCurRoleComputer()) {
         m_nWin = 0;

@@ -1,0 +1,150 @@
+#pragma once
+// The referee: pairing in the public rooms, one table per game with a board
+// of its own, and every rule of the game (table/Game.h) with its clocks,
+// requests, results, absences and house players. The server decides
+// everything; the clients only show what it sends. The user, room, desk and
+// seat of a message are those of the session, never what the message says:
+// a routing prefix naming anything else is dropped. docs/protocol.md ("The
+// referee (server)") describes it all. Event-loop thread only.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <random>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <asio.hpp>
+
+#include "front/Sessions.h"
+#include "protocol/Table.h"
+#include "store/Store.h"
+#include "table/Game.h"
+#include "table/HouseThinker.h"
+#include "table/TableRules.h"
+
+namespace server {
+
+class Connection;
+class StoreThread;
+
+class Referee {
+  public:
+    Referee(asio::io_context& loop, StoreThread& store, Sessions& sessions,
+            const TableSettings& settings);
+    ~Referee();
+
+    // False for a command that is not the referee's.
+    bool handle(Connection& c, Session& s, uint16_t command, std::span<const uint8_t> body);
+    // After a login's replies: a user seated in a running game hears of it.
+    void loggedIn(Connection& c, uint32_t userId);
+    // The user's connection closed or logged out.
+    void dropped(uint32_t userId);
+    // The server is stopping: every clock stops, nothing new starts.
+    void shutdown();
+
+    // For the log and tests: tables and waiting players.
+    size_t tables() const { return tables_.size(); }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Seat {
+        protocol::player_info info;
+        bool house = false;
+        bool present = true;
+        uint64_t graceGen = 0;
+        std::unique_ptr<asio::steady_timer> grace;
+        Clock::time_point lastChat{};
+        bool chatted = false;
+        int32_t skin = 0;
+    };
+    enum class Ask { None, PullBack, Draw };
+    struct Table {
+        int32_t deskId = 0;
+        int32_t roomId = 0;
+        int32_t level = 1;
+        int houseLevel = 0;
+        Game game;
+        std::array<Seat, 2> seats;
+        std::unique_ptr<asio::steady_timer> turnTimer;
+        uint64_t turnGen = 0;
+        Clock::time_point deadline{};
+        bool paused = false;
+        Clock::duration pausedLeft{};
+        Ask pending = Ask::None;
+        int32_t pendingSeat = -1;
+        std::unique_ptr<asio::steady_timer> answerTimer;
+        uint64_t answerGen = 0;
+        bool finishing = false;
+    };
+    struct Waiting {
+        uint32_t userId = 0;
+        protocol::player_info info;
+        std::unique_ptr<asio::steady_timer> houseTimer;
+    };
+    // How a game ended, for the points.
+    struct Ending {
+        int32_t reason = protocol::GameOverStruct::kOnBoard;
+        int32_t winner = -1;   // -1: a draw
+        int32_t escaper = -1;  // the seat that left or stayed away
+    };
+
+    void askPairing(Connection& c, Session& s, std::span<const uint8_t> body);
+    void queue(uint32_t userId, int32_t roomId, protocol::player_info info);
+    void seatHouse(uint32_t userId, int32_t roomId);
+    Table& open(int32_t roomId, protocol::player_info a, protocol::player_info b, bool bIsHouse);
+    void leave(Connection& c, Session& s, std::span<const uint8_t> body);
+    void returnToTable(Connection& c, Session& s, std::span<const uint8_t> body);
+    void tableMessage(Connection& c, Session& s, uint16_t command, std::span<const uint8_t> body);
+
+    void move(Table& t, int32_t seat, std::span<const uint8_t> body);
+    void play(Table& t, int32_t seat, int32_t x, int32_t y);
+    void askPullBack(Table& t, int32_t seat, std::span<const uint8_t> body);
+    void askDraw(Table& t, int32_t seat, std::span<const uint8_t> body);
+    void answer(Table& t, int32_t seat, Ask kind, std::span<const uint8_t> body);
+    void resolve(Table& t, bool agreed);
+    void giveUp(Table& t, int32_t seat, std::span<const uint8_t> body);
+    void chat(Table& t, int32_t seat, std::span<const uint8_t> body);
+    void boardSkin(Table& t, int32_t seat, std::span<const uint8_t> body);
+
+    void startTurn(Table& t, int32_t seat);
+    void armTurn(Table& t, Clock::duration left);
+    void pauseTurn(Table& t);
+    void houseMove(Table& t);
+    void finish(Table& t, Ending ending);
+    void announce(int32_t deskId, Ending ending, std::vector<RecordedOutcome> recorded);
+    void close(Table& t);
+    void escape(Table& t, int32_t seat);
+
+    Table* tableOf(uint32_t userId);
+    int32_t seatOf(const Table& t, uint32_t userId) const;
+    protocol::CallReComeGameInfo station(const Table& t, int32_t seat) const;
+    int32_t secondsLeft(const Table& t) const;
+    void sendStation(const Table& t, int32_t seat);
+    void sendPlayers(const Table& t, int32_t seat);
+    template <class T>
+    void toSeat(const Table& t, int32_t seat, uint16_t command, const T& body);
+    template <class T>
+    void toBoth(const Table& t, uint16_t command, const T& body);
+    void toSeat(const Table& t, int32_t seat, std::span<const uint8_t> payload);
+    void removeWaiting(uint32_t userId);
+
+    asio::io_context& loop_;
+    StoreThread& store_;
+    Sessions& sessions_;
+    TableSettings settings_;
+    std::unordered_map<int32_t, std::unique_ptr<Table>> tables_;
+    std::unordered_map<uint32_t, int32_t> deskOf_;
+    std::unordered_map<int32_t, std::deque<Waiting>> waiting_;  // by room
+    std::unordered_set<uint32_t> asking_;  // pairing requests waiting for the store
+    int32_t lastDesk_ = 0;
+    std::mt19937 rng_;
+    HouseThinker thinker_;
+    bool stopping_ = false;
+};
+
+}  // namespace server
