@@ -1,5 +1,6 @@
 #include "Bot.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -106,6 +107,7 @@ void Bot::askGateway(const HostPort& gateway) {
         options_.frameWord));
     const std::string where = endpointText(at);
     socket->async_connect(at, [this, socket, request, where](asio::error_code ec) {
+        if (phase_ == Phase::Done) return;
         if (ec) return fail("cannot connect to the gateway at " + where + ": " + ec.message());
         asio::async_write(*socket, asio::buffer(*request), [](asio::error_code, size_t) {});
         auto reader = std::make_shared<protocol::FrameReader>(options_.frameWord,
@@ -453,6 +455,11 @@ void Bot::afterGame() {
 
 void Bot::beginTurn() {
     scheduledAt_ = Clock::now() + options_.moveDelay;
+    if (options_.maxMoveRate > 0 && lastMoveSent_ != Clock::time_point{}) {
+        const auto gap = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / options_.maxMoveRate));
+        scheduledAt_ = std::max(scheduledAt_, lastMoveSent_ + gap);
+    }
     const uint64_t turn = turn_;
     const int32_t stone = seat_ + 1;
     if (options_.level == kFillerLevel) {
@@ -476,6 +483,7 @@ void Bot::onThought(uint64_t turn, ThinkAnswer answer) {
 
 void Bot::sendMove(int32_t x, int32_t y) {
     awaitingEcho_ = true;
+    lastMoveSent_ = Clock::now();
     ++result_.movesSent;
     sendAtTable(protocol::kCmdMove, protocol::MoveChessPieceStruct{seat_, x, y, seat_ + 1});
 }
@@ -542,6 +550,10 @@ void Bot::writeNext() {
 void Bot::say(const std::string& what) const {
     if (options_.quiet) return;
     std::cerr << "bot " << result_.index << ": " << what << '\n';
+}
+
+void Bot::abort(const std::string& why) {
+    fail(why + " while " + doing(phase_));
 }
 
 void Bot::fail(const std::string& why) {

@@ -34,6 +34,8 @@ class Bot {
     Bot& operator=(const Bot&) = delete;
 
     void start();
+    // Stops the bot where it is, with `why` as its error.
+    void abort(const std::string& why);
     bool done() const { return phase_ == Phase::Done; }
 
   private:
@@ -121,6 +123,7 @@ class Bot {
     uint64_t turn_ = 0;
     bool awaitingEcho_ = false;
     Clock::time_point scheduledAt_;
+    Clock::time_point lastMoveSent_{};
 };
 
 }  // namespace bot

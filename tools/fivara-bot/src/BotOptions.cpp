@@ -73,6 +73,15 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& out, std:
              o.moveDelay = std::chrono::milliseconds(ms);
              return true;
          }},
+        {"--max-rate",
+         [&](const std::string& v) { return parseNumber<int>(v, 0, 100000, o.maxMoveRate); }},
+        {"--time-limit",
+         [&](const std::string& v) {
+             int s = 0;
+             if (!parseNumber<int>(v, 0, 86400 * 365, s)) return false;
+             o.timeLimit = std::chrono::seconds(s);
+             return true;
+         }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -114,6 +123,8 @@ std::string botUsage() {
            "  --games K            games to play before leaving; 0: log in, enter, leave (1)\n"
            "  --swarm N            run N bots on one event loop (1)\n"
            "  --move-delay MS      wait this long before each move (0)\n"
+           "  --max-rate R         at most R moves a second per bot, 0 no limit (10)\n"
+           "  --time-limit S       stop every bot still playing after S seconds (no limit)\n"
            "  --quiet              only the result line\n";
 }
 

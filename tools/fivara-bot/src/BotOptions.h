@@ -30,6 +30,13 @@ struct BotOptions {
     // Between being called to move and sending the move; the move's latency
     // is counted from this scheduled time, so a late send shows up in it.
     std::chrono::milliseconds moveDelay{0};
+    // At most this many moves a second from one bot (0: no limit). The
+    // server closes a connection above 20 messages a second (bursts of 40);
+    // a fast level against a fast partner would pass that at once.
+    int maxMoveRate = 10;
+    // The whole run stops after this long, every bot still playing with an
+    // error (0: no limit).
+    std::chrono::seconds timeLimit{0};
     // No message at all from the server for this long (it answers every
     // heartbeat, sent each 10 s) counts as a lost server.
     std::chrono::milliseconds silenceLimit{35000};

@@ -24,14 +24,28 @@ std::vector<BotResult> runSwarm(const BotOptions& options) {
     std::vector<BotResult> results(static_cast<size_t>(options.swarm));
     asio::io_context io;
     ThinkWorker thinker(io);
+    // Cancelled when the last bot stops, so that it does not hold the loop.
+    asio::steady_timer limit(io);
+    size_t stopped = 0;
     std::vector<std::unique_ptr<Bot>> bots;
     bots.reserve(results.size());
     for (int i = 0; i < options.swarm; ++i) {
-        bots.push_back(std::make_unique<Bot>(
-            io, options, deviceIdFor(options, tag, i), i, thinker,
-            [&results, i](const BotResult& r) { results[static_cast<size_t>(i)] = r; }));
+        bots.push_back(std::make_unique<Bot>(io, options, deviceIdFor(options, tag, i), i, thinker,
+                                             [&, i](const BotResult& r) {
+                                                 results[static_cast<size_t>(i)] = r;
+                                                 if (++stopped == results.size()) limit.cancel();
+                                             }));
     }
     for (auto& b : bots) b->start();
+    if (options.timeLimit.count() > 0 && stopped < results.size()) {
+        limit.expires_after(options.timeLimit);
+        limit.async_wait([&bots, &options](asio::error_code ec) {
+            if (ec) return;
+            const std::string why =
+                "time limit of " + std::to_string(options.timeLimit.count()) + " s reached";
+            for (auto& b : bots) b->abort(why);
+        });
+    }
     io.run();
     thinker.stop();
     return results;

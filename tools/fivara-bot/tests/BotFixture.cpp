@@ -16,6 +16,8 @@ BotOptions directTo(uint16_t gamePort, int swarm, int games) {
                                            "--games",  std::to_string(games),
                                            "--quiet"};
     EXPECT_TRUE(parseBotOptions(args, o, error)) << error;
+    // A bot that hangs fails the test instead of holding it.
+    o.timeLimit = std::chrono::seconds(90);
     return o;
 }
 

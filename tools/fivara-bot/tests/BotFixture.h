@@ -17,8 +17,8 @@ namespace bot::test {
 // Options for bots that talk to `server`'s game port directly.
 BotOptions directTo(uint16_t gamePort, int swarm = 1, int games = 1);
 
-// Runs the swarm on its own thread; what the bots did, or nothing when they
-// were not all done within `limit`.
+// Runs the swarm on its own thread (directTo's options stop it after 90 s
+// at the latest); finishedWithin says whether it was done within `limit`.
 std::future<std::vector<BotResult>> startSwarm(const BotOptions& options);
 bool finishedWithin(std::future<std::vector<BotResult>>& running, std::chrono::seconds limit);
 
