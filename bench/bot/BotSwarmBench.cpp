@@ -43,8 +43,8 @@ PinnedServer startPinnedServer() {
     CPU_SET(serverCore, &one);
     sched_setaffinity(0, sizeof one, &one);
     PinnedServer s;
-    s.process = std::make_unique<looptest::ServerProcess>(
-        std::vector<std::string>{"--rate-limit", "0", "--max-connections", "100000"});
+    s.process = std::make_unique<looptest::ServerProcess>(std::vector<std::string>{
+        "--rate-limit", "0", "--max-connections", "100000", "--no-house-players"});
     cpu_set_t rest = all;
     CPU_CLR(serverCore, &rest);
     sched_setaffinity(0, sizeof rest, CPU_COUNT(&rest) > 0 ? &rest : &all);
@@ -69,9 +69,10 @@ void BM_RefereeUnderSwarm(benchmark::State& state) {
         for (int t = 0; t < kSwarmThreads; ++t) {
             bot::BotOptions o;
             std::string error;
-            bot::parseBotOptions({"--server", "127.0.0.1:" + std::to_string(server.port), "--quiet",
-                                  "--level", "0", "--move-delay", std::to_string(delayMs)},
-                                 o, error);
+            bot::parseBotOptions(
+                {"--server", "127.0.0.1:" + std::to_string(server.port), "--quiet", "--level", "0",
+                 "--max-rate", "0", "--time-limit", "600", "--move-delay", std::to_string(delayMs)},
+                o, error);
             o.swarm = 2 * games / kSwarmThreads;
             swarms.push_back(std::async(std::launch::async, [o] { return bot::runSwarm(o); }));
         }
