@@ -164,6 +164,12 @@ int32_t Referee::seatOf(const Table& t, uint32_t userId) const {
     return -1;
 }
 
+bool Referee::inRoom(uint32_t userId, int32_t roomId) {
+    auto c = sessions_.connectionOf(userId);
+    Session* s = c ? sessions_.find(*c) : nullptr;
+    return s && s->roomId == roomId;
+}
+
 void Referee::removeWaiting(uint32_t userId) {
     for (auto& [room, line] : waiting_)
         std::erase_if(line, [userId](const Waiting& w) { return w.userId == userId; });
@@ -192,18 +198,25 @@ void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> bod
         [userId](Store& st) {
             return PlayerFacts{st.account(userId, kHallGameId), st.record(userId, kHallGameId)};
         },
-        [this, userId, roomId](PlayerFacts facts) {
+        [this, userId, roomId, minPoints = room->minPoints](PlayerFacts facts) {
             asking_.erase(userId);
             if (stopping_) return;
-            auto c = sessions_.connectionOf(userId);
-            Session* s = c ? sessions_.find(*c) : nullptr;
-            if (!s || s->roomId != roomId || tableOf(userId)) return;
+            if (!inRoom(userId, roomId) || tableOf(userId)) return;
+            int64_t points = facts.record ? facts.record->points : 0;
+            if (points < minPoints) {
+                // The game checks this before asking; only another client gets here.
+                logLine("user %u: pairing in room %d refused, %lld points", userId, roomId,
+                        static_cast<long long>(points));
+                return;
+            }
             queue(userId, roomId, playerInfo(userId, facts.account, facts.record));
         });
 }
 
 void Referee::queue(uint32_t userId, int32_t roomId, protocol::player_info info) {
     auto& line = waiting_[roomId];
+    // Whoever has entered another room since asking waits there no longer.
+    std::erase_if(line, [this, roomId](const Waiting& w) { return !inRoom(w.userId, roomId); });
     if (!line.empty()) {
         // First come, first served: the longest waiting player is paired.
         Waiting other = std::move(line.front());
@@ -229,6 +242,10 @@ void Referee::seatHouse(uint32_t userId, int32_t roomId) {
     auto it = std::find_if(line.begin(), line.end(),
                            [userId](const Waiting& w) { return w.userId == userId; });
     if (it == line.end()) return;
+    if (!inRoom(userId, roomId)) {
+        line.erase(it);
+        return;
+    }
     protocol::player_info person = std::move(it->info);
     line.erase(it);
     const RoomRule* room = findRoom(roomId);
@@ -249,6 +266,7 @@ Referee::Table& Referee::open(int32_t roomId, protocol::player_info a, protocol:
     t.level = room ? room->level : 1;
     t.turnTimer = std::make_unique<asio::steady_timer>(loop_);
     t.answerTimer = std::make_unique<asio::steady_timer>(loop_);
+    t.houseTimer = std::make_unique<asio::steady_timer>(loop_);
     // Seats are drawn: seat 0 plays Black and moves first.
     int32_t first = std::bernoulli_distribution(0.5)(rng_) ? 0 : 1;
     t.seats[first].info = std::move(a);
@@ -363,6 +381,10 @@ void Referee::returnToTable(Connection& c, Session& s, std::span<const uint8_t> 
     sendStation(t, seat);
     toSeat(t, seat, protocol::kCmdCallMove,
            protocol::CallMoveStruct{t.game.seatToMove(), secondsLeft(t)});
+    const Seat& other = t.seats[1 - seat];
+    if (!other.house)
+        toSeat(t, seat, protocol::kCmdPropUse,
+               protocol::PropUseInfo{other.info.userId, 1 - seat, other.skin});
     if (wasAway) toSeat(t, 1 - seat, protocol::kCmdPlayerReCome, protocol::player_cut{userId});
 }
 
@@ -390,7 +412,8 @@ void Referee::tableMessage(Connection& c, Session& s, uint16_t command,
         if (command == protocol::kCmdMove && !t->finishing) sendStation(*t, seat);
         return;
     }
-    if (t->finishing) return;
+    // One who dropped out is back at the table only through 0xC007.
+    if (t->finishing || !t->seats[seat].present) return;
     switch (command) {
         case protocol::kCmdMove:
             move(*t, seat, body);
@@ -465,17 +488,7 @@ void Referee::askPullBack(Table& t, int32_t seat, std::span<const uint8_t> body)
         resolve(t, true);  // the house always lets a person take a move back
         return;
     }
-    uint64_t gen = ++t.answerGen;
-    int32_t deskId = t.deskId;
-    t.answerTimer->expires_after(settings_.answer);
-    t.answerTimer->async_wait([this, deskId, gen](const asio::error_code& ec) {
-        if (ec || stopping_) return;
-        auto it = tables_.find(deskId);
-        if (it == tables_.end()) return;
-        Table& t = *it->second;
-        if (t.finishing || t.pending == Ask::None || t.answerGen != gen) return;
-        resolve(t, false);  // no answer is a refusal
-    });
+    armAnswer(t);
 }
 
 void Referee::askDraw(Table& t, int32_t seat, std::span<const uint8_t> body) {
@@ -491,6 +504,10 @@ void Referee::askDraw(Table& t, int32_t seat, std::span<const uint8_t> body) {
         resolve(t, false);  // the house plays on
         return;
     }
+    armAnswer(t);
+}
+
+void Referee::armAnswer(Table& t) {
     uint64_t gen = ++t.answerGen;
     int32_t deskId = t.deskId;
     t.answerTimer->expires_after(settings_.answer);
@@ -500,7 +517,7 @@ void Referee::askDraw(Table& t, int32_t seat, std::span<const uint8_t> body) {
         if (it == tables_.end()) return;
         Table& t = *it->second;
         if (t.finishing || t.pending == Ask::None || t.answerGen != gen) return;
-        resolve(t, false);
+        resolve(t, false);  // no answer is a refusal
     });
 }
 
@@ -634,13 +651,30 @@ void Referee::houseMove(Table& t) {
     job.level = t.houseLevel;
     int32_t deskId = t.deskId;
     uint64_t gen = t.turnGen;
-    thinker_.think(job, [this, deskId, gen, houseSeat](Point p) {
+    auto started = Clock::now();
+    // The table, while its turn is still the one the think began for (no
+    // take-back, no end since).
+    auto sameTurn = [this, deskId, gen, houseSeat]() -> Table* {
         auto it = tables_.find(deskId);
-        if (stopping_ || it == tables_.end()) return;
+        if (stopping_ || it == tables_.end()) return nullptr;
         Table& t = *it->second;
-        // A take-back or the end of the game since the think began: too late.
-        if (t.finishing || t.turnGen != gen || t.game.seatToMove() != houseSeat) return;
-        play(t, houseSeat, p.x, p.y);
+        if (t.finishing || t.turnGen != gen || t.game.seatToMove() != houseSeat) return nullptr;
+        return &t;
+    };
+    thinker_.think(job, [this, sameTurn, started, houseSeat](Point p) {
+        Table* t = sameTurn();
+        if (!t) return;
+        auto wait = kHouseShortestThink - (Clock::now() - started);
+        if (wait <= Clock::duration::zero()) {
+            play(*t, houseSeat, p.x, p.y);
+            return;
+        }
+        // A reply faster than this would race the other player's screen.
+        t->houseTimer->expires_after(wait);
+        t->houseTimer->async_wait([this, sameTurn, houseSeat, p](const asio::error_code& ec) {
+            if (ec) return;
+            if (Table* t = sameTurn()) play(*t, houseSeat, p.x, p.y);
+        });
     });
 }
 
@@ -653,6 +687,7 @@ void Referee::finish(Table& t, Ending ending) {
     ++t.answerGen;
     t.turnTimer->cancel();
     t.answerTimer->cancel();
+    t.houseTimer->cancel();
     for (Seat& s : t.seats) {
         ++s.graceGen;
         s.grace->cancel();

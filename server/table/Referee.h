@@ -79,6 +79,7 @@ class Referee {
         int32_t pendingSeat = -1;
         std::unique_ptr<asio::steady_timer> answerTimer;
         uint64_t answerGen = 0;
+        std::unique_ptr<asio::steady_timer> houseTimer;  // the house player's move
         bool finishing = false;
     };
     struct Waiting {
@@ -105,6 +106,8 @@ class Referee {
     void play(Table& t, int32_t seat, int32_t x, int32_t y);
     void askPullBack(Table& t, int32_t seat, std::span<const uint8_t> body);
     void askDraw(Table& t, int32_t seat, std::span<const uint8_t> body);
+    // The other seat's answer time; running out is a refusal.
+    void armAnswer(Table& t);
     void answer(Table& t, int32_t seat, Ask kind, std::span<const uint8_t> body);
     void resolve(Table& t, bool agreed);
     void giveUp(Table& t, int32_t seat, std::span<const uint8_t> body);
@@ -132,6 +135,8 @@ class Referee {
     void toBoth(const Table& t, uint16_t command, const T& body);
     void toSeat(const Table& t, int32_t seat, std::span<const uint8_t> payload);
     void removeWaiting(uint32_t userId);
+    // Logged in and in `roomId` now.
+    bool inRoom(uint32_t userId, int32_t roomId);
 
     asio::io_context& loop_;
     StoreThread& store_;

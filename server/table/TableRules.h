@@ -38,6 +38,9 @@ RoomPoints pointsForLevel(int32_t level);
 // The computer level a house player plays at in a room of `level`.
 int houseLevelFor(int32_t level);
 
+// A house player's move never comes sooner than this after its turn began.
+inline constexpr std::chrono::milliseconds kHouseShortestThink{500};
+
 // House players are never accounts: their user ids are below every account's.
 inline constexpr uint32_t kHouseUserId = 1;
 

@@ -46,6 +46,25 @@ TEST(ConfigTest, FileInTheDataDirectoryThenFlagsOverIt) {
     EXPECT_EQ(c.frameWord, 0x01020304u);
 }
 
+TEST(ConfigTest, TheRefereesClocksAndHousePlayers) {
+    ServerConfig c;
+    std::string error;
+    ASSERT_TRUE(load({}, c, error)) << error;
+    EXPECT_EQ(c.turnSeconds, 30);
+    EXPECT_EQ(c.answerSeconds, 10);
+    EXPECT_EQ(c.graceSeconds, 60);
+    EXPECT_EQ(c.houseWaitSeconds, 10);
+    EXPECT_TRUE(c.housePlayers);
+    ASSERT_TRUE(
+        load({"--turn-seconds", "0.5", "--grace-seconds=5", "--no-house-players"}, c, error))
+        << error;
+    EXPECT_EQ(c.turnSeconds, 0.5);
+    EXPECT_EQ(c.graceSeconds, 5);
+    EXPECT_FALSE(c.housePlayers);
+    ServerConfig zero;
+    EXPECT_FALSE(load({"--turn-seconds", "0"}, zero, error));  // a clock that is always out
+}
+
 TEST(ConfigTest, BadInputIsReportedWithWhere) {
     TempDir dir;
     std::string file = dir.path() + "/bad.conf";

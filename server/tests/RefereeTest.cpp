@@ -3,6 +3,7 @@
 // giving up, leaving, dropping out and coming back, points and records, and
 // the house player.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -26,6 +27,17 @@ class RefereeTest : public ::testing::Test {
         ASSERT_TRUE((*server_).started()) << (*server_).error();
     }
     uint16_t port() { return (**server_).gamePort(); }
+
+    // Sets a user's points behind the server's back, as an operator would.
+    void setPoints(uint32_t userId, int64_t points) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() + "/fivara-server.db").c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        std::string sql = "UPDATE records SET points = " + std::to_string(points) +
+                          " WHERE user_id = " + std::to_string(userId) + " AND game_id = 3;";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
 
     // Two players paired in room 101; black_ and white_ by their seats.
     void pair() {
@@ -190,7 +202,7 @@ TEST_F(RefereeTest, RefusedMovesGetTheTruePositionAndLeaveTheGameUnharmed) {
 }
 
 TEST_F(RefereeTest, TheClockRunningOutLosesTheGame) {
-    start([](ServerConfig& c) { c.turnSeconds = 0.5; });
+    start([](ServerConfig& c) { c.turnSeconds = 1; });
     pair();
     play(*black_, 7, 7);
     for (TablePlayer* p : {black_, white_}) {
@@ -203,7 +215,7 @@ TEST_F(RefereeTest, TheClockRunningOutLosesTheGame) {
 }
 
 TEST_F(RefereeTest, TakeBacksAgreedRefusedAndUnanswered) {
-    start([](ServerConfig& c) { c.answerSeconds = 0.4; });
+    start([](ServerConfig& c) { c.answerSeconds = 1; });
     pair();
     play(*black_, 7, 7);
     // Only the one who just moved may ask.
@@ -328,7 +340,7 @@ TEST_F(RefereeTest, LeavingMidGameLosesDoubleAndTheOtherHearsOfIt) {
 TEST_F(RefereeTest, ADroppedPlayerReturnsWithinTheGraceAndTheGameGoesOn) {
     start([](ServerConfig& c) {
         c.graceSeconds = 5;
-        c.turnSeconds = 1;
+        c.turnSeconds = 1.5;
     });
     pair();
     play(*black_, 7, 7);
@@ -338,12 +350,15 @@ TEST_F(RefereeTest, ADroppedPlayerReturnsWithinTheGraceAndTheGameGoesOn) {
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->userId, whiteId);
     // White's clock waits: no time-out while White is away.
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(2000ms);
     white_->reconnect();
     ASSERT_EQ(white_->userId, whiteId);
     auto where = white_->next<protocol::user_state>(protocol::kCmdUserState);
     ASSERT_TRUE(where);
     EXPECT_EQ(where->state, protocol::user_state::kPlaying);
+    // Not back at the table before asking for it.
+    ASSERT_TRUE(white_->move(8, 8));
+    EXPECT_TRUE(black_->silentFor(200ms));
     ASSERT_TRUE(
         send(*white_->peer, protocol::kCmdReturnToTable, protocol::ReturnRequest{whiteId, 3}));
     auto players = white_->peer->readPayload();
@@ -363,9 +378,34 @@ TEST_F(RefereeTest, ADroppedPlayerReturnsWithinTheGraceAndTheGameGoesOn) {
     auto turn = white_->next<protocol::CallMoveStruct>(protocol::kCmdCallMove);
     ASSERT_TRUE(turn);
     EXPECT_EQ(turn->seat, 1);
+    auto skin = white_->next<protocol::PropUseInfo>(protocol::kCmdPropUse);
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(skin->userId, black_->userId);
     auto back = black_->next<protocol::player_cut>(protocol::kCmdPlayerReCome);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->userId, whiteId);
+    play(*white_, 8, 8);
+}
+
+TEST_F(RefereeTest, ALoginFromAnotherConnectionTakesTheSeatOver) {
+    start();
+    pair();
+    play(*black_, 7, 7);
+    // The old connection still looks alive to the server (a lost network).
+    auto old = std::move(white_->peer);
+    white_->reconnect();
+    EXPECT_TRUE(old->closedWithin(2000ms));
+    auto where = white_->next<protocol::user_state>(protocol::kCmdUserState);
+    ASSERT_TRUE(where);
+    EXPECT_EQ(where->state, protocol::user_state::kPlaying);
+    ASSERT_TRUE(send(*white_->peer, protocol::kCmdReturnToTable,
+                     protocol::ReturnRequest{white_->userId, 3}));
+    auto state = white_->waitBody<protocol::CallReComeGameInfo>(protocol::kCmdGameStation);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->board[7][7], 1);
+    ASSERT_TRUE(white_->waitFor(protocol::kCmdPropUse));
+    ASSERT_TRUE(black_->next<protocol::player_cut>(protocol::kCmdPlayerCut));
+    ASSERT_TRUE(black_->next<protocol::player_cut>(protocol::kCmdPlayerReCome));
     play(*white_, 8, 8);
 }
 
@@ -443,6 +483,75 @@ TEST_F(RefereeTest, AHousePlayerAnswersALonePlayer) {
     auto reply = a_->next<protocol::MoveChessPieceStruct>(protocol::kCmdMoveMade);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->seat, 1 - a_->seat);
+}
+
+TEST_F(RefereeTest, AHousePlayerPlaysAGameToTheEndAndOnlyThePersonIsRecorded) {
+    start([](ServerConfig& c) {
+        c.housePlayers = true;
+        c.houseWaitSeconds = 0.1;
+    });
+    a_.emplace(port(), "device-alone");
+    ASSERT_TRUE(a_->enter());
+    ASSERT_TRUE(a_->askPairing());
+    ASSERT_TRUE(a_->readPairing());
+    // The person scatters stones along the edges; the house makes its five.
+    bool taken[15][15] = {};
+    std::optional<GameOverStruct> over;
+    int32_t toMove = 0;
+    auto until = std::chrono::steady_clock::now() + 60s;
+    while (!over && std::chrono::steady_clock::now() < until) {
+        if (toMove == a_->seat) {
+            int32_t x = 0, y = 0;
+            for (int32_t i = 0; i < 60 && taken[x][y]; ++i) {
+                x = (i * 4) % 15;
+                y = (i / 4) % 2 == 0 ? 0 : 14;
+            }
+            ASSERT_TRUE(a_->move(x, y));
+            toMove = -1;
+        }
+        auto payload = a_->peer->readPayload(5000ms);
+        ASSERT_TRUE(payload);
+        std::span<const uint8_t> body = std::span<const uint8_t>(*payload).subspan(4);
+        uint16_t command = commandOf(*payload);
+        if (command == protocol::kCmdMoveMade) {
+            protocol::MoveChessPieceStruct m;
+            ASSERT_TRUE(protocol::decodeBody(body, m));
+            taken[m.x][m.y] = true;
+        } else if (command == protocol::kCmdCallMove) {
+            protocol::CallMoveStruct turn;
+            ASSERT_TRUE(protocol::decodeBody(body, turn));
+            toMove = turn.seat;
+        } else if (command == protocol::kCmdGameOver) {
+            over.emplace();
+            ASSERT_TRUE(protocol::decodeBody(body, *over));
+        } else {
+            FAIL() << "unexpected 0x" << std::hex << command;
+        }
+    }
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->reason, GameOverStruct::kOnBoard);
+    EXPECT_NE(over->five, 0);
+    EXPECT_EQ(over->change[a_->seat], -5);
+    auto amounts = a_->next<protocol::CurrencyUpdate>(protocol::kCmdCurrencyPush);
+    ASSERT_TRUE(amounts);
+    EXPECT_EQ(amounts->points, -5);
+    EXPECT_EQ(recordOf(*a_).losses, 1);
+}
+
+TEST_F(RefereeTest, PairingNeedsTheRoomsMinimumStill) {
+    start([](ServerConfig& c) {
+        c.housePlayers = true;
+        c.houseWaitSeconds = 0.1;
+    });
+    a_.emplace(port(), "device-rich", 102);  // 200 points to enter
+    setPoints(a_->userId, 200);
+    ASSERT_TRUE(a_->enter());
+    setPoints(a_->userId, 150);
+    ASSERT_TRUE(a_->askPairing());
+    EXPECT_TRUE(a_->silentFor(500ms));
+    setPoints(a_->userId, 250);
+    ASSERT_TRUE(a_->askPairing());
+    EXPECT_TRUE(a_->readPairing());
 }
 
 TEST_F(RefereeTest, WithoutHousePlayersALonePlayerWaits) {
