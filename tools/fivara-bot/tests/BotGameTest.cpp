@@ -1,6 +1,7 @@
 // Two bots pair through a real fivara-server and play whole games; both must
 // tell the same story.
 #include <algorithm>
+#include <regex>
 
 #include "BotFixture.h"
 #include "TableBoard.h"
@@ -113,6 +114,20 @@ TEST(BotGame, TwoFillersDrawOnAFullBoardAndPairAgainForTheNextGame) {
         EXPECT_EQ(r.movesSent, sent);
         EXPECT_EQ(r.points, points);
     }
+}
+
+TEST(BotGame, BinarySwarmPlaysAndReportsItsTotalsInOneLine) {
+    looptest::ServerProcess server({"--no-house-players", "--rate-limit", "0"});
+    const uint16_t game = server.port("game");
+    ASSERT_NE(game, 0);
+    const BinaryRun run = runBotBinary("--server 127.0.0.1:" + std::to_string(game) +
+                                       " --swarm 2 --level 0 --max-rate 0 --quiet");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::regex_match(run.output,
+                                 std::regex("fivara-bot: swarm of 2: 2 finished, 0 failed; 2 games "
+                                            "seen: won 0, lost 0, drawn 2; 225 moves sent, echo "
+                                            "median [0-9.e-]+ ms, p99 [0-9.e-]+ ms\n")))
+        << run.output;
 }
 
 }  // namespace
