@@ -1,0 +1,131 @@
+#include "BotOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+#include "ai/Think.h"
+#include "protocol/Defaults.h"
+
+namespace bot {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T low, T high, T& out) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool parseHostPort(const std::string& text, HostPort& out) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    HostPort hp;
+    hp.host = text.substr(0, colon);
+    if (!parseNumber<uint16_t>(text.substr(colon + 1), 1, 65535, hp.port)) return false;
+    out = hp;
+    return true;
+}
+
+bool validDeviceId(const std::string& id) {
+    // The login's device field holds 49 bytes; printable ASCII keeps the
+    // server's log readable.
+    if (id.empty() || id.size() > 49) return false;
+    for (char c : id) {
+        if (c <= ' ' || c > '~') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseBotOptions(const std::vector<std::string>& args, BotOptions& out, std::string& error) {
+    BotOptions o = out;
+    bool haveGateway = false;
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, Setter> valued = {
+        {"--gateway",
+         [&](const std::string& v) { return haveGateway = parseHostPort(v, o.gateway); }},
+        {"--server", [&](const std::string& v) { return parseHostPort(v, o.server); }},
+        {"--room",
+         [&](const std::string& v) { return parseNumber<int32_t>(v, 1, INT32_MAX, o.roomId); }},
+        {"--level",
+         [&](const std::string& v) {
+             return parseNumber<int>(v, kFillerLevel, kMaxAILevel, o.level) &&
+                    (o.level == kFillerLevel || isLevelAvailable(o.level));
+         }},
+        {"--device-id",
+         [&](const std::string& v) {
+             if (!validDeviceId(v)) return false;
+             o.deviceId = v;
+             return true;
+         }},
+        {"--games", [&](const std::string& v) { return parseNumber<int>(v, 0, 1000000, o.games); }},
+        {"--swarm", [&](const std::string& v) { return parseNumber<int>(v, 1, 100000, o.swarm); }},
+        {"--move-delay",
+         [&](const std::string& v) {
+             int ms = 0;
+             if (!parseNumber<int>(v, 0, 60000, ms)) return false;
+             o.moveDelay = std::chrono::milliseconds(ms);
+             return true;
+         }},
+        {"--max-rate",
+         [&](const std::string& v) { return parseNumber<int>(v, 0, 100000, o.maxMoveRate); }},
+        {"--time-limit",
+         [&](const std::string& v) {
+             int s = 0;
+             if (!parseNumber<int>(v, 0, 86400 * 365, s)) return false;
+             o.timeLimit = std::chrono::seconds(s);
+             return true;
+         }},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--quiet") {
+            o.quiet = true;
+            continue;
+        }
+        auto it = valued.find(a);
+        if (it == valued.end()) {
+            error = "unknown argument '" + a + "'";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        if (!it->second(args[++i])) {
+            error = "bad value '" + args[i] + "' for " + a;
+            return false;
+        }
+    }
+    if (o.server.port == 0 && !haveGateway) {
+        o.gateway = HostPort{protocol::kDefaultGatewayHost, protocol::kGatewayPort};
+    }
+    if (o.frameWord == 0) o.frameWord = protocol::kDefaultFrameWord;
+    out = o;
+    return true;
+}
+
+std::string botUsage() {
+    return "usage: fivara-bot [--gateway HOST:PORT | --server HOST:PORT] [--room ID] [--level L]\n"
+           "                  [--device-id ID] [--games K] [--swarm N] [--move-delay MS] "
+           "[--quiet]\n"
+           "  --gateway HOST:PORT  ask this gateway for the game server (127.0.0.1:6200)\n"
+           "  --server HOST:PORT   the game server itself, without the gateway\n"
+           "  --room ID            room id to play in (the first public room of the list)\n"
+           "  --level L            computer level 1-7, or 0 to fill the board fast (3)\n"
+           "  --device-id ID       the guest's device id (a new one per run)\n"
+           "  --games K            games to play before leaving; 0: log in, enter, leave (1)\n"
+           "  --swarm N            run N bots on one event loop (1)\n"
+           "  --move-delay MS      wait this long before each move (0)\n"
+           "  --max-rate R         at most R moves a second per bot, 0 no limit (10)\n"
+           "  --time-limit S       stop every bot still playing after S seconds (no limit)\n"
+           "  --quiet              only the result line\n";
+}
+
+}  // namespace bot

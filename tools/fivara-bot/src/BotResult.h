@@ -1,0 +1,44 @@
+#pragma once
+// What one bot did, handed back when it stops.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bot {
+
+enum class GameOutcome { Won, Lost, Drawn };
+
+struct GameRecord {
+    GameOutcome outcome = GameOutcome::Drawn;
+    int32_t reason = 0;  // GameOverStruct's reason
+    int32_t seat = 0;    // the bot's seat in that game
+    int64_t change = 0;  // the bot's points change as the server sent it
+    std::string board;   // the board at the end (TableBoard::text)
+    int moves = 0;       // moves echoed during the game, both players
+};
+
+struct BotResult {
+    int index = 0;  // the bot's number in its swarm
+    bool ok = false;
+    std::string error;  // set when !ok
+    uint32_t userId = 0;
+    std::string nickname;
+    int32_t roomId = 0;
+    int64_t points = 0;  // the latest total the server sent
+    std::vector<GameRecord> games;
+    int movesSent = 0;
+    // The first call to move and the last game over this bot saw (the
+    // window in which its moves were made); unset without a game.
+    std::chrono::steady_clock::time_point playStarted{};
+    std::chrono::steady_clock::time_point playEnded{};
+    // From each move's scheduled send time to its echo (0x4023), microseconds.
+    std::vector<uint32_t> echoMicros;
+
+    int count(GameOutcome o) const;
+};
+
+// One line: the bot's games and points, or its error.
+std::string describe(const BotResult& r);
+
+}  // namespace bot
