@@ -1,5 +1,7 @@
 // The puzzle position and the numbered solution cells of a puzzle match.
 
+#include <algorithm>
+
 #include "board/GameGlobals.h"
 #include "board/PuzzleFile.h"
 #include "engine/FileUtils.h"
@@ -76,6 +78,7 @@ void PlayUI::drawNumber(st_col_row_node& cell, int index, bool visible) {
     m_pBoardLayer->addChild(label, 200);
     label->setVisible(visible);
     cell.label = label.get();
+    cell.number = index + 1;
 }
 
 void PlayUI::setNuberVisabel(bool visible) {
@@ -100,7 +103,10 @@ void PlayUI::introductionDesc() {
     // Which puzzle this is and its goal, where other matches show the level.
     if (auto* caption = ui::Helper::seekWidgetByName<ui::Text>(m_pContainer, kPuzzleCaptionName)) {
         const int number = SaveFileManager::getInstance()->getStIntModelBigSmall().small + 1;
-        caption->setString(puzzleCaption(g_nHeroRank, number, m_numbers.size()));
+        // A number the file dropped leaves a gap: the solution runs to the highest.
+        int solutionLength = 0;
+        for (const auto& cell : m_numbers) solutionLength = std::max(solutionLength, cell.number);
+        caption->setString(puzzleCaption(g_nHeroRank, number, solutionLength));
         caption->setVisible(true);
     }
 }

@@ -108,6 +108,22 @@ TEST_F(MatchPuzzle, TheCaptionNamesThePuzzleAndItsGoal) {
     EXPECT_FALSE(engine::ui::Helper::seekWidgetByName(screen(), PlayUI::kPuzzleCaptionName)->isVisible());
 }
 
+// A number the file leaves out (a cell off the board) does not shorten the
+// goal: the solution still runs to its highest number.
+TEST_F(MatchPuzzle, TheGoalCountsToTheHighestNumberWhenOneIsDropped) {
+    locale = "zh_CN";
+    resetTextTablesForTesting();
+    PuzzlePosition p = samplePosition();
+    p.numbered = {{7, 9, 1}, {7, 5, 2}, {7, 10, 3}, {6, 10, 5}};  // 4 dropped
+    startPuzzle(p);
+    ASSERT_EQ(screen()->getNumberedCells().size(), 4u);
+    auto* caption = engine::ui::Helper::seekWidgetByName<engine::ui::Text>(
+        screen(), PlayUI::kPuzzleCaptionName);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), "中级残局 第7关\n黑先3步胜");
+    resetTextTablesForTesting();
+}
+
 // The last-move mark is for moves: none on the given stones, at the start
 // or after a resume without moves; the first move gets it.
 TEST_F(MatchPuzzle, TheLastMoveMarkIsNotOnAGivenStone) {

@@ -28,6 +28,7 @@ struct st_col_row_node {
     int row = 0;
     int col = 0;
     engine::Node* label = nullptr;  // owned by the board layer; null until drawn
+    int number = 0;                 // its place in the solution, from 1; 0 until drawn
 };
 
 class PlayUI : public engine::Layer, public PlayUIBase {
