@@ -4,6 +4,7 @@
 #include "PropSlots.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
+#include "lobby/PropTable.h"
 
 using lobby_detail::bounded;
 
@@ -100,11 +101,7 @@ const protocol::_user_buy_info_get* SaveUserInfoModule::getUserPropInfo() const 
 }
 
 void SaveUserInfoModule::getUserPropInfo(int32_t propId, int32_t& first, int32_t& second) const {
-    if (!props_) return;
-    const int slot = lobby_detail::propSlot(props_->propIds, propId);
-    if (slot < 0) return;
-    first = props_->firstValues[slot];
-    second = props_->secondValues[slot];
+    if (props_) findPropValues(*props_, propId, first, second);
 }
 
 void SaveUserInfoModule::changeNickName(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "lobby/HallLobbyServices.h"
 
+#include "lobby/PropTable.h"
 #include "lobby/SaveRoomListModule.h"
 #include "lobby/SaveSelectGameModule.h"
 #include "lobby/SaveUserInfoModule.h"
@@ -111,15 +112,7 @@ void HallLobbyServices::setCurrentRoom(int32_t roomId) {
 bool HallLobbyServices::propValues(int32_t propId, int32_t& first, int32_t& second) const {
     const protocol::_user_buy_info_get* props =
         SaveUserInfoModule::getInstance()->getUserPropInfo();
-    if (!props) return false;
-    for (size_t i = 0; i < protocol::kPropSlots; ++i) {
-        if (props->propIds[i] != 0 && static_cast<int32_t>(props->propIds[i]) == propId) {
-            first = props->firstValues[i];
-            second = props->secondValues[i];
-            return true;
-        }
-    }
-    return false;
+    return props && findPropValues(*props, propId, first, second);
 }
 bool HallLobbyServices::hasPropTable() const {
     return SaveUserInfoModule::getInstance()->getUserPropInfo() != nullptr;

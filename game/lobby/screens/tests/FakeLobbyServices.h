@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lobby/LobbyServices.h"
+#include "lobby/PropTable.h"
 
 namespace screentest {
 
@@ -74,15 +75,7 @@ class FakeLobbyServices : public lobby::LobbyServices {
         sent.push_back("current room " + std::to_string(roomId));
     }
     bool propValues(int32_t propId, int32_t& first, int32_t& second) const override {
-        if (!props) return false;
-        for (size_t i = 0; i < protocol::kPropSlots; ++i) {
-            if (props->propIds[i] != 0 && static_cast<int32_t>(props->propIds[i]) == propId) {
-                first = props->firstValues[i];
-                second = props->secondValues[i];
-                return true;
-            }
-        }
-        return false;
+        return props && findPropValues(*props, propId, first, second);
     }
     bool hasPropTable() const override { return props.has_value(); }
     int32_t storePrice(int32_t propId) const override {
