@@ -94,28 +94,41 @@ void Connection::onRead(const asio::error_code& ec, size_t n) {
 
 void Connection::send(std::span<const uint8_t> payload) {
     if (!open_ || finishing_) return;
-    if (queued_.size() + protocol::kLengthBytes + payload.size() > limits_.maxPendingOutput) {
+    const size_t frameBytes = protocol::kLengthBytes + payload.size();
+    if (queued_.size() - leadBytes_ + frameBytes > limits_.maxPendingOutput) {
         close(CloseReason::OutputOverflow);
         return;
     }
     size_t at = queued_.size();
-    queued_.resize(at + protocol::kLengthBytes + payload.size());
+    queued_.resize(at + frameBytes);
     uint8_t* frame = queued_.data() + at;
     protocol::writeLength(frame, static_cast<uint32_t>(payload.size()));
     std::copy(payload.begin(), payload.end(), frame + protocol::kLengthBytes);
     protocol::scramble(frame + protocol::kLengthBytes, payload.size(), limits_.frameWord);
-    if (!writeBusy_) writeMore();
+    if (writeBusy_ || flushPosted_) return;
+    // Idle: the write waits for the end of this turn, so that everything the
+    // handler sends to this peer now (an echo and the next call, say) costs
+    // one socket write rather than one each.
+    leadBytes_ = frameBytes;
+    flushPosted_ = true;
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->flushQueued(); });
 }
 
 void Connection::finishAfterSend() {
     if (!open_) return;
     finishing_ = true;
-    if (!writeBusy_) close(CloseReason::Done);
+    if (!writeBusy_ && !flushPosted_) close(CloseReason::Done);
+}
+
+void Connection::flushQueued() {
+    flushPosted_ = false;
+    if (open_) writeMore();
 }
 
 void Connection::writeMore() {
     writing_.swap(queued_);
     queued_.clear();
+    leadBytes_ = 0;
     writeBusy_ = true;
     asio::async_write(
         socket_, asio::buffer(writing_),
@@ -141,6 +154,12 @@ void Connection::close(CloseReason why) {
     if (!open_) return;
     open_ = false;
     asio::error_code ignored;
+    // Frames still waiting for the end of the turn get what the socket takes
+    // now, without waiting: a reply sent just before a close still goes out.
+    if (flushPosted_ && !queued_.empty()) {
+        socket_.non_blocking(true, ignored);
+        socket_.write_some(asio::buffer(queued_), ignored);
+    }
     // A graceful end for a finished exchange: the reply is out, so the send
     // side is shut before closing and the peer reads a clean end of stream.
     if (why == CloseReason::Done) socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);

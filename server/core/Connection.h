@@ -67,7 +67,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
                const ConnectionLimits& limits, ConnectionHandler& handler, SessionTable& table);
 
     void start();
-    // Frames and scrambles `payload` behind what is already queued.
+    // Frames and scrambles `payload` behind what is already queued. Frames
+    // sent within one event-loop turn, and those queued while a write is in
+    // flight, go out together in one write.
     void send(std::span<const uint8_t> payload);
     // Closes once every queued byte is written (the reply of a one-shot service).
     void finishAfterSend();
@@ -89,6 +91,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   private:
     void readMore();
     void onRead(const asio::error_code& ec, size_t n);
+    void flushQueued();
     void writeMore();
     void onWritten(const asio::error_code& ec);
 
@@ -105,10 +108,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     Clock::time_point lastHeard_;
     std::vector<uint8_t> queued_;
     std::vector<uint8_t> writing_;
+    // The first frame queued on an idle connection, which opens the next
+    // write: like a write in flight, it is not counted against the bound.
+    size_t leadBytes_ = 0;
     bool open_ = true;
     bool loggedIn_ = false;
     bool finishing_ = false;
     bool writeBusy_ = false;
+    bool flushPosted_ = false;  // queued_ goes out at the end of this turn
     std::array<uint8_t, 1024> readBuffer_;
 };
 
