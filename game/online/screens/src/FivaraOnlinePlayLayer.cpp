@@ -14,6 +14,7 @@
 #include "lobby/LobbyWidgets.h"
 #include "match/BaseModelLayer.h"
 #include "match/Titles.h"
+#include "online/FivaraOnlineGameOverLayer.h"
 #include "online/FivaraOnlinePlayScene.h"
 #include "online/GameCreator.h"
 #include "protocol/Commands.h"
@@ -31,6 +32,9 @@ constexpr uint8_t kGhostOpacity = 160;
 constexpr float kConfirmLift = 50.0f;
 constexpr float kPulseScale = 1.2f;
 constexpr float kPulseSeconds = 0.4f;
+constexpr const char* kFiveRingName = "img_guangquan";
+constexpr const char* kFiveRingPicture = "fivaraOnline_playLayer/img_guangquan1.png";
+constexpr float kFiveShowSeconds = 2.0f;
 constexpr const char* kRingName = "progress_ring";
 constexpr const char* kRingPicture = "fivaraOnline_playLayer/img_ring.png";
 const char* const kSlotNames[2] = {"dl_opponent", "dl_oneself"};
@@ -126,6 +130,8 @@ void FivaraOnlinePlayLayer::resetTable() {
     }
     roundsSeen_ = 0;
     mark_->setVisible(false);
+    unschedule("showGameOver");
+    while (Node* ring = boardImage_->getChildByName(kFiveRingName)) ring->removeFromParent();
     clearAim();
     stopCountDown();
     lobby::setShown(root_, "btn_start", true);
@@ -296,15 +302,34 @@ void FivaraOnlinePlayLayer::dealGameOver(GameOverStruct* over) {
     state_ = kOver;
     stopCountDown();
     clearAim();
-    const int64_t mine = over->change[mySeat_];
-    showHint(over->hasFive()     ? getStrByLanguage(IDX_LN_Five_Piece_Renju, 0)
-             : over->reason == 0 ? getStrByLanguage(IDX_LN_Game_Drawn, 0)
-                                 : std::string());
-    if (over->hasFive()) {
-        for (int i = 0; i < 5; ++i) moveMark(over->fiveX[i], over->fiveY[i]);
+    const GameOverStruct result = *over;
+    const int rounds = roundsOf(board_);
+    if (!result.hasFive()) {
+        showGameOver(result, rounds);
+        return;
     }
-    (void)mine;
-    lobby::setShown(root_, "btn_start", true);
+    // The five is ringed on the board for a moment before the result.
+    const Size size = boardImage_->getContentSize();
+    for (int i = 0; i < 5; ++i) {
+        auto ring = Sprite::create(kFiveRingPicture);
+        ring->setName(kFiveRingName);
+        ring->setPosition(
+            pointPosition({size.width / 2, size.height / 2}, result.fiveX[i], result.fiveY[i]));
+        boardImage_->addChild(ring, kMarkZOrder);
+    }
+    scheduleOnce([this, result, rounds](float) { showGameOver(result, rounds); }, kFiveShowSeconds,
+                 "showGameOver");
+}
+
+void FivaraOnlinePlayLayer::showGameOver(const GameOverStruct& over, int rounds) {
+    Node* parent = lobby::overlayParentOf(this);
+    parent->removeChildByName(FivaraOnlineGameOverLayer::kName);
+    auto result = FivaraOnlineGameOverLayer::create(over, mySeat_, otherSeat_, rounds);
+    result->setCallback([this](int action) {
+        resetTable();
+        if (action == FivaraOnlineGameOverLayer::kPlayAgain) onStart();
+    });
+    parent->addChild(result, FivaraOnlineGameOverLayer::kZOrder, FivaraOnlineGameOverLayer::kName);
 }
 
 void FivaraOnlinePlayLayer::dealUserCut(int, int seat) {

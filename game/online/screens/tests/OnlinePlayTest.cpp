@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "lobby/FivaraRoomScene.h"
 #include "match/CFivaraGobangScene.h"
+#include "online/FivaraOnlineGameOverLayer.h"
 #include "online/FivaraOnlinePlayScene.h"
 
 using namespace screentest;
@@ -164,6 +165,46 @@ TEST_F(OnlinePlay, ALonePlayerGetsAHousePlayerAndSeesItsAnswersToEachStone) {
     ASSERT_TRUE(until([&] { return t->getState() == FivaraOnlinePlayLayer::kMyTurn; }));
     EXPECT_EQ(stonesOf(me), 3);
     snapshot("online-table-playing");
+}
+
+TEST_F(OnlinePlay, AGamePlayedToTheEndShowsTheResultAndTheTableLeadsBackToTheLobby) {
+    looptest::ServerProcess server({"--house-wait-seconds", "0.3"});
+    enterTable(server);
+    FivaraOnlinePlayLayer* t = table();
+    engine::UserDefault::getInstance()->setIntegerForKey(FivaraOnlinePlayLayer::kPlacementModeKey,
+                                                         1);
+    tapNamed("btn_start");
+    // Stones in a line from the middle until someone has five.
+    for (int move = 0; move < 60 && t->getState() != FivaraOnlinePlayLayer::kOver; ++move) {
+        ASSERT_TRUE(until([&] {
+            return t->getState() == FivaraOnlinePlayLayer::kMyTurn ||
+                   t->getState() == FivaraOnlinePlayLayer::kOver;
+        })) << server.logText();
+        if (t->getState() == FivaraOnlinePlayLayer::kOver) break;
+        const auto [x, y] = freePoint();
+        tapPoint(x, y);
+        ASSERT_EQ(t->stoneAt(x, y), t->getMySeat() + 1);
+    }
+    ASSERT_EQ(t->getState(), FivaraOnlinePlayLayer::kOver);
+    ASSERT_TRUE(until([&] { return find(FivaraOnline::FivaraOnlineGameOverLayer::kName); }));
+    snapshot("online-result");
+    auto* result = dynamic_cast<FivaraOnline::FivaraOnlineGameOverLayer*>(
+        find(FivaraOnline::FivaraOnlineGameOverLayer::kName));
+    ASSERT_NE(result, nullptr);
+    auto* line =
+        engine::ui::Helper::seekWidgetByName<engine::ui::Text>(result->getRoot(), "text_result");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getString().rfind("新手场，第", 0), 0u) << line->getString();
+    EXPECT_NE(line->getString().find("五子连珠"), std::string::npos) << line->getString();
+
+    tapNamed("btn_close");
+    EXPECT_EQ(find(FivaraOnline::FivaraOnlineGameOverLayer::kName), nullptr);
+    EXPECT_EQ(t->getState(), FivaraOnlinePlayLayer::kIdle);
+    EXPECT_EQ(stonesOf(0) + stonesOf(1), 0);
+    EXPECT_TRUE(shown("btn_start"));
+
+    tapNamed("btn_return");
+    EXPECT_TRUE(until([&] { return sceneName() == FivaraRoomScene::kName; })) << server.logText();
 }
 
 }  // namespace

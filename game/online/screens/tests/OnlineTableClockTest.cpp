@@ -2,7 +2,7 @@
 // headless game: the text is mm:ss for any turn time, the big number takes
 // over at 10 s, the ring is the share of the turn left, and a clock that
 // missed ticks (the device slept) follows real time.
-#include "ScreenFixture.h"
+#include "OnlineTableFixture.h"
 #include "engine/Clock.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
@@ -14,16 +14,11 @@ using FivaraOnline::FivaraOnlinePlayScene;
 
 namespace {
 
-class OnlineTableClock : public ScreenTest {
+class OnlineTableClock : public OnlineTableTest {
   protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        launch();
-        engine::Director::getInstance()->replaceScene(FivaraOnlinePlayScene::create());
-        frame();
-        table = dynamic_cast<FivaraOnlinePlayLayer*>(find(FivaraOnlinePlayLayer::kName));
-        ASSERT_NE(table, nullptr);
-        table->setSeatNo(0);
+        OnlineTableTest::SetUp();
+        openTable(0);
     }
     void turn(int seat, int seconds) {
         FivaraOnline::CallMoveStruct call{seat, seconds};
@@ -42,7 +37,6 @@ class OnlineTableClock : public ScreenTest {
         engine::Node* w = widget(slot, name);
         return w && w->isVisibleOnScreen();
     }
-    FivaraOnlinePlayLayer* table = nullptr;
 };
 
 TEST_F(OnlineTableClock, ALongTurnReadsMinutesAndTheRingIsTheShareOfThatTurnLeft) {

@@ -91,6 +91,7 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     void resetTable();
     void addRing(engine::Node* playerSlot);
     void removeWaitingOverlay();
+    void showGameOver(const GameOverStruct& over, int rounds);
     engine::ui::Widget* slotOfSeat(int seat) const;
     engine::ui::Widget* slot(int side) const;
     int skin() const;
