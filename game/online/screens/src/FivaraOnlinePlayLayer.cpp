@@ -119,8 +119,7 @@ void FivaraOnlinePlayLayer::onEnter() {
     resetTable();
 }
 
-void FivaraOnlinePlayLayer::resetTable() {
-    state_ = kIdle;
+void FivaraOnlinePlayLayer::clearBoard() {
     for (int x = 0; x < kBoardLines; ++x) {
         for (int y = 0; y < kBoardLines; ++y) {
             board_[x][y] = 0;
@@ -130,6 +129,11 @@ void FivaraOnlinePlayLayer::resetTable() {
     }
     roundsSeen_ = 0;
     mark_->setVisible(false);
+}
+
+void FivaraOnlinePlayLayer::resetTable() {
+    state_ = kIdle;
+    clearBoard();
     unschedule("showGameOver");
     while (Node* ring = boardImage_->getChildByName(kFiveRingName)) ring->removeFromParent();
     clearAim();
@@ -330,6 +334,41 @@ void FivaraOnlinePlayLayer::showGameOver(const GameOverStruct& over, int rounds)
         if (action == FivaraOnlineGameOverLayer::kPlayAgain) onStart();
     });
     parent->addChild(result, FivaraOnlineGameOverLayer::kZOrder, FivaraOnlineGameOverLayer::kName);
+}
+
+void FivaraOnlinePlayLayer::dealReComeGame(user_state* state) {
+    if (state->state == user_state::kPlaying) {
+        // The table state (0x4013) follows and rebuilds the board.
+        clearBoard();
+        stopCountDown();
+        return;
+    }
+    if (lobby::overlayParentOf(this)->getChildByName(FivaraOnlineGameOverLayer::kName)) return;
+    logic_->setPlaySceneCallBack(nullptr);
+    GameCreator::getInstance()->enterLobby();
+}
+
+void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
+    removeWaitingOverlay();
+    clearBoard();
+    for (int x = 0; x < kBoardLines; ++x)
+        for (int y = 0; y < kBoardLines; ++y)
+            if (info->board[x][y] == 1 || info->board[x][y] == 2) putStone(x, y, info->board[x][y]);
+    roundsSeen_ = roundsOf(board_);
+    moveMark(info->lastX, info->lastY);
+    lobby::setShown(root_, "btn_start", false);
+    lobby::setShown(root_, "dl_opponent", true);
+    if (info->seatToMove == mySeat_) {
+        state_ = kMyTurn;
+        startCountDown(kOwnClock, info->secondsLeft);
+    } else {
+        state_ = kOtherTurn;
+        startCountDown(kOpponentClock, info->secondsLeft);
+    }
+}
+
+void FivaraOnlinePlayLayer::dealchangePropUseInfo() {
+    reskin();
 }
 
 void FivaraOnlinePlayLayer::dealUserCut(int, int seat) {

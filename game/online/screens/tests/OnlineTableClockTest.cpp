@@ -20,11 +20,6 @@ class OnlineTableClock : public OnlineTableTest {
         OnlineTableTest::SetUp();
         openTable(0);
     }
-    void turn(int seat, int seconds) {
-        FivaraOnline::CallMoveStruct call{seat, seconds};
-        table->dealCallMoveChessPieces(&call);
-        frame();
-    }
     engine::Node* widget(const char* slot, const char* name) const {
         engine::Node* s = engine::ui::Helper::seekWidgetByName(table->getRoot(), slot);
         return s ? engine::ui::Helper::seekWidgetByName(s, name) : nullptr;

@@ -19,6 +19,12 @@ class OnlineTableTest : public ScreenTest {
         ASSERT_NE(table, nullptr);
         table->setSeatNo(seat);
     }
+    // 0x4021 as the logic hands it over: whose turn, and its time.
+    void turn(int seat, int seconds) {
+        FivaraOnline::CallMoveStruct call{seat, seconds};
+        table->dealCallMoveChessPieces(&call);
+        frame();
+    }
     FivaraOnline::FivaraOnlinePlayLayer* table = nullptr;
 };
 

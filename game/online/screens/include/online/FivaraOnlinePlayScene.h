@@ -72,6 +72,9 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     void dealCallMoveChessPieces(CallMoveStruct* call) override;
     void dealPlayerMoveChessPieces(MoveChessPieceStruct* move) override;
     void dealGameOver(GameOverStruct* over) override;
+    void dealReComeGame(user_state* state) override;
+    void dealReComeGetGameInfo(CallReComeGameInfo* info) override;
+    void dealchangePropUseInfo() override;
     void dealUserCut(int userId, int seat) override;
     void dealUserReCome(int userId, int seat) override;
 
@@ -89,6 +92,7 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
   private:
     void initUI();
     void resetTable();
+    void clearBoard();
     void addRing(engine::Node* playerSlot);
     void removeWaitingOverlay();
     void showGameOver(const GameOverStruct& over, int rounds);
