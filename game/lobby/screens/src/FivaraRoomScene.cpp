@@ -22,6 +22,7 @@
 #include "match/BaseModelLayer.h"
 #include "match/CFivaraGobangScene.h"
 #include "match/Titles.h"
+#include "online/FivaraOnlinePlayScene.h"
 #include "online/GameCreator.h"
 #include "sound/SoundManager.h"
 #include "text/GameText.h"
@@ -54,6 +55,7 @@ RefPtr<FivaraRoomScene> FivaraRoomScene::create() {
     // from a lobby, so the way back is known by then.
     GameCreator::getInstance()->setLobbySceneFactory(
         [] { return RefPtr<engine::Scene>(FivaraRoomScene::create()); });
+    FivaraOnline::FivaraOnlinePlayScene::registerTableScene();
     auto scene = makeRef<FivaraRoomScene>();
     scene->init();
     return scene;

@@ -1,0 +1,42 @@
+#include "online/FivaraOnlinePlayScene.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "online/GameCreator.h"
+
+using namespace engine;
+
+namespace FivaraOnline {
+
+RefPtr<FivaraOnlinePlayScene> FivaraOnlinePlayScene::create() {
+    auto scene = makeRef<FivaraOnlinePlayScene>();
+    scene->init();
+    return scene;
+}
+
+void FivaraOnlinePlayScene::registerTableScene() {
+    // Friend tables get this scene too until their own screen is built.
+    GameCreator::getInstance()->setTableSceneFactory(
+        [](bool) { return RefPtr<Scene>(FivaraOnlinePlayScene::create()); });
+}
+
+bool FivaraOnlinePlayScene::init() {
+    CBaseScene::init();
+    setName(kName);
+    addChild(FivaraOnlinePlayLayer::create());
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode code, Event* event) { onKeyReleased(code, event); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                          this);
+    return true;
+}
+
+void FivaraOnlinePlayScene::onKeyReleased(KeyCode code, Event*) {
+    if (code != KeyCode::Back && code != KeyCode::Backspace) return;
+    if (auto* table =
+            dynamic_cast<FivaraOnlinePlayLayer*>(getChildByName(FivaraOnlinePlayLayer::kName))) {
+        table->dealReturn();
+    }
+}
+
+}  // namespace FivaraOnline
