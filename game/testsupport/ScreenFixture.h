@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/FivaraAppDelegate.h"
 #include "bridge/PlatformBridge.h"
@@ -26,7 +30,7 @@
 namespace screentest {
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     // Tests may set these before calling launch().
     std::string intent;
     std::string locale = "zh_CN";
@@ -88,6 +92,20 @@ protected:
 
     void frame() { app->frame(1.0f / 60); }
     void wait(double seconds) { app->runFor(seconds); }
+    // Frames with real time between them, for answers that come over sockets,
+    // until done; at most 20 s of game time.
+    bool untilOnline(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            wait(0.05);
+        }
+        return done();
+    }
+    // Launches with fivara.conf pointing the game at a server's gateway.
+    void launchAgainstGateway(uint16_t gatewayPort) {
+        conf = "ranking_host = none\ngateway_port = " + std::to_string(gatewayPort) + "\n";
+        launch();
+    }
     void tap(float x, float y) {
         using Phase = engine::EventDispatcher::TouchPhase;
         app->injectTouch(Phase::Began, {x, y});

@@ -40,18 +40,9 @@ class OnlineLobby : public ScreenTest {
     void launchAgainst(const looptest::ServerProcess& server) {
         const uint16_t gateway = server.port("gateway");
         ASSERT_NE(gateway, 0) << server.logText();
-        conf = "ranking_host = none\ngateway_port = " + std::to_string(gateway) + "\n";
-        launch();
+        launchAgainstGateway(gateway);
         engine::Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
         frame();
-    }
-    // Frames (and real time for the sockets) until done, at most 20 s of game time.
-    bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            wait(0.05);
-        }
-        return done();
     }
     FivaraRoomLayer* lobbyLayer() const {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -66,7 +57,7 @@ class OnlineLobby : public ScreenTest {
     void enterLobby(const looptest::ServerProcess& server) {
         launchAgainst(server);
         tapNamed("btn_online");
-        ASSERT_TRUE(until([&] { return roomsShown(); })) << server.logText();
+        ASSERT_TRUE(untilOnline([&] { return roomsShown(); })) << server.logText();
     }
     engine::Node* panel(const char* name) const {
         return engine::Director::getInstance()->getRunningScene()->getChildByName(name);
@@ -82,7 +73,7 @@ class OnlineLobby : public ScreenTest {
     }
     // Waits for this toast, letting earlier ones pass.
     bool toastShown(const std::string& text) {
-        return until([&] { return shownToast() == text; });
+        return untilOnline([&] { return shownToast() == text; });
     }
     void tapIn(engine::Node* root, const std::string& name) {
         engine::Node* w = engine::ui::Helper::seekWidgetByName(root, name);
@@ -102,9 +93,10 @@ TEST_F(OnlineLobby, TheOnlineButtonLogsAGuestInAndTheLobbyShowsThePublicRooms) {
     launchAgainst(server);
     tapNamed("btn_online");
     EXPECT_NE(find("FivaraLoadLayer"), nullptr);
-    ASSERT_TRUE(until([&] { return sceneName() == FivaraRoomScene::kName; })) << server.logText();
+    ASSERT_TRUE(untilOnline([&] { return sceneName() == FivaraRoomScene::kName; }))
+        << server.logText();
     EXPECT_EQ(getStoredLoginType(), kLoginGuest) << "no external accounts on the desktop";
-    ASSERT_TRUE(until([&] { return roomsShown(); })) << server.logText();
+    ASSERT_TRUE(untilOnline([&] { return roomsShown(); })) << server.logText();
     EXPECT_EQ(find("FivaraLoadLayer"), nullptr);
 
     // Three public rooms, levels 1 to 3, the friend-table room on its button.
@@ -131,11 +123,13 @@ TEST_F(OnlineLobby, AFirstStartWithExternalAccountsOfferedShowsTheLoginScreenThe
     FivaraLoginLayer::setShowLoginButtonForTesting(1);
     launchAgainst(server);
     tapNamed("btn_online");
-    ASSERT_TRUE(until([&] { return sceneName() == FivaraLoginScene::kName; })) << server.logText();
+    ASSERT_TRUE(untilOnline([&] { return sceneName() == FivaraLoginScene::kName; }))
+        << server.logText();
     tapNamed("btn_youke");
-    ASSERT_TRUE(until([&] { return sceneName() == FivaraRoomScene::kName; })) << server.logText();
+    ASSERT_TRUE(untilOnline([&] { return sceneName() == FivaraRoomScene::kName; }))
+        << server.logText();
     EXPECT_EQ(getStoredLoginType(), kLoginGuest);
-    EXPECT_TRUE(until([&] { return roomsShown(); }));
+    EXPECT_TRUE(untilOnline([&] { return roomsShown(); }));
 }
 
 TEST_F(OnlineLobby, TheServerKeepsOutAPlayerWithTooFewPointsEvenWhenTheClientDoesNotCheck) {
@@ -144,7 +138,7 @@ TEST_F(OnlineLobby, TheServerKeepsOutAPlayerWithTooFewPointsEvenWhenTheClientDoe
     const protocol::room_info* advanced = lobbyLayer()->roomOfPanel(2);
     ASSERT_NE(advanced, nullptr);
     lobby::services().sendEnterRoom(advanced->roomId);  // past the lobby's own check
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(untilOnline([&] {
         return textIn(lobbyLayer(), "text_tishiText") ==
                getStrByLanguage(IDX_LN_Insufficient_Privilege, 0);
     })) << server.logText();
@@ -190,8 +184,8 @@ TEST_F(OnlineLobby, ASkinIsBoughtWithEnoughGoldAndRefusedWithTooLittle) {
     tapIn(store, "btn_buy");
     tapIn(store, "btn_yes");
     EXPECT_TRUE(toastShown(getStrByLanguage(IDX_LN_Succeed_Buy, 0))) << server.logText();
-    EXPECT_TRUE(until([&] { return FivaraStoreLayer::isOwned(1); }));
-    EXPECT_TRUE(until([&] { return textIn(store, "text_gold") != goldBefore; }));
+    EXPECT_TRUE(untilOnline([&] { return FivaraStoreLayer::isOwned(1); }));
+    EXPECT_TRUE(untilOnline([&] { return textIn(store, "text_gold") != goldBefore; }));
     EXPECT_EQ(std::stoi(goldBefore) - std::stoi(textIn(store, "text_gold")),
               lobby::services().storePrice(protocol::kBoardSkinPropBase + 1));
 }
@@ -201,10 +195,10 @@ TEST_F(OnlineLobby,
     auto server = std::make_unique<looptest::ServerProcess>();
     launchAgainst(*server);
     tapNamed("btn_online");
-    ASSERT_TRUE(until([&] { return roomsShown(); })) << server->logText();
+    ASSERT_TRUE(untilOnline([&] { return roomsShown(); })) << server->logText();
 
     server.reset();  // killed: the heartbeat goes unanswered, the re-login fails
-    ASSERT_TRUE(until([&] { return FivaraLoginFrame::isShowing(); }));
+    ASSERT_TRUE(untilOnline([&] { return FivaraLoginFrame::isShowing(); }));
     int dialogs = 0;
     for (const auto& child : engine::Director::getInstance()->getRunningScene()->getChildren())
         dialogs += child->getName() == FivaraLoginFrame::kName;
@@ -227,7 +221,7 @@ TEST_F(OnlineLobby,
     tap(ok.x, ok.y);
     EXPECT_FALSE(FivaraLoginFrame::isShowing());
     // Logged in again, the lobby asks afresh and the rooms come back.
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(untilOnline([&] {
         return restarted.logText().find("login") != std::string::npos && roomsShown() &&
                engine::Director::getInstance()->getRunningScene()->getChildByName(
                    "FivaraLoadLayer") == nullptr;

@@ -32,29 +32,20 @@ class OnlinePlay : public ScreenTest {
             FivaraOnlinePlayLayer::kPlacementModeKey, 0);
         ScreenTest::TearDown();
     }
-    // Frames (and real time for the sockets) until done, at most 20 s of game time.
-    bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            wait(0.05);
-        }
-        return done();
-    }
     // From the hub through the lobby into the first public room.
     void enterTable(const looptest::ServerProcess& server) {
         const uint16_t gateway = server.port("gateway");
         ASSERT_NE(gateway, 0) << server.logText();
-        conf = "ranking_host = none\ngateway_port = " + std::to_string(gateway) + "\n";
-        launch();
+        launchAgainstGateway(gateway);
         engine::Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
         frame();
         tapNamed("btn_online");
-        ASSERT_TRUE(until([&] {
+        ASSERT_TRUE(untilOnline([&] {
             auto* lobby = dynamic_cast<FivaraRoomLayer*>(find(FivaraRoomLayer::kName));
             return lobby && lobby->roomOfPanel(0) != nullptr;
         })) << server.logText();
         tapNamed("dl_primary");
-        ASSERT_TRUE(until([&] { return sceneName() == FivaraOnlinePlayScene::kName; }))
+        ASSERT_TRUE(untilOnline([&] { return sceneName() == FivaraOnlinePlayScene::kName; }))
             << server.logText();
         ASSERT_NE(table(), nullptr);
     }
@@ -118,7 +109,7 @@ TEST_F(OnlinePlay, ALonePlayerGetsAHousePlayerAndSeesItsAnswersToEachStone) {
     snapshot("online-table-waiting");
 
     // Seated with the house player; the waiting overlay goes with the seating.
-    ASSERT_TRUE(until([&] { return t->getState() >= FivaraOnlinePlayLayer::kMyTurn; }))
+    ASSERT_TRUE(untilOnline([&] { return t->getState() >= FivaraOnlinePlayLayer::kMyTurn; }))
         << server.logText();
     EXPECT_EQ(find("FivaraLoadLayer"), nullptr);
     EXPECT_FALSE(textIn("dl_opponent", "text_name").empty());
@@ -127,7 +118,7 @@ TEST_F(OnlinePlay, ALonePlayerGetsAHousePlayerAndSeesItsAnswersToEachStone) {
     const int house = 1 - me;
 
     for (int move = 0; move < 3; ++move) {
-        ASSERT_TRUE(until([&] { return t->getState() == FivaraOnlinePlayLayer::kMyTurn; }))
+        ASSERT_TRUE(untilOnline([&] { return t->getState() == FivaraOnlinePlayLayer::kMyTurn; }))
             << server.logText();
         EXPECT_EQ(stonesOf(house), stonesOf(me) + me) << "the house player answered";
         EXPECT_EQ(t->getClockSide(), FivaraOnlinePlayLayer::kOwnClock);
@@ -160,9 +151,9 @@ TEST_F(OnlinePlay, ALonePlayerGetsAHousePlayerAndSeesItsAnswersToEachStone) {
         }
         EXPECT_EQ(t->stoneAt(x, y), me + 1);
         EXPECT_EQ(t->getState(), FivaraOnlinePlayLayer::kOtherTurn);
-        ASSERT_TRUE(until([&] { return stonesOf(house) > houseBefore; })) << server.logText();
+        ASSERT_TRUE(untilOnline([&] { return stonesOf(house) > houseBefore; })) << server.logText();
     }
-    ASSERT_TRUE(until([&] { return t->getState() == FivaraOnlinePlayLayer::kMyTurn; }));
+    ASSERT_TRUE(untilOnline([&] { return t->getState() == FivaraOnlinePlayLayer::kMyTurn; }));
     EXPECT_EQ(stonesOf(me), 3);
     snapshot("online-table-playing");
 }
@@ -176,7 +167,7 @@ TEST_F(OnlinePlay, AGamePlayedToTheEndShowsTheResultAndTheTableLeadsBackToTheLob
     tapNamed("btn_start");
     // Stones in a line from the middle until someone has five.
     for (int move = 0; move < 60 && t->getState() != FivaraOnlinePlayLayer::kOver; ++move) {
-        ASSERT_TRUE(until([&] {
+        ASSERT_TRUE(untilOnline([&] {
             return t->getState() == FivaraOnlinePlayLayer::kMyTurn ||
                    t->getState() == FivaraOnlinePlayLayer::kOver;
         })) << server.logText();
@@ -186,7 +177,7 @@ TEST_F(OnlinePlay, AGamePlayedToTheEndShowsTheResultAndTheTableLeadsBackToTheLob
         ASSERT_EQ(t->stoneAt(x, y), t->getMySeat() + 1);
     }
     ASSERT_EQ(t->getState(), FivaraOnlinePlayLayer::kOver);
-    ASSERT_TRUE(until([&] { return find(FivaraOnline::FivaraOnlineGameOverLayer::kName); }));
+    ASSERT_TRUE(untilOnline([&] { return find(FivaraOnline::FivaraOnlineGameOverLayer::kName); }));
     snapshot("online-result");
     auto* result = dynamic_cast<FivaraOnline::FivaraOnlineGameOverLayer*>(
         find(FivaraOnline::FivaraOnlineGameOverLayer::kName));
@@ -204,7 +195,8 @@ TEST_F(OnlinePlay, AGamePlayedToTheEndShowsTheResultAndTheTableLeadsBackToTheLob
     EXPECT_TRUE(shown("btn_start"));
 
     tapNamed("btn_return");
-    EXPECT_TRUE(until([&] { return sceneName() == FivaraRoomScene::kName; })) << server.logText();
+    EXPECT_TRUE(untilOnline([&] { return sceneName() == FivaraRoomScene::kName; }))
+        << server.logText();
 }
 
 }  // namespace
