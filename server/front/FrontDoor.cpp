@@ -20,8 +20,11 @@ FrontDoor::FrontDoor(asio::io_context& loop, StoreThread& store, const Forbidden
     : store_(store),
       contact_(std::move(contact)),
       hall_(store, sessions_, words),
+      friends_(store, sessions_, words),
       referee_(loop, store, sessions_, tables),
-      loop_(loop) {}
+      loop_(loop) {
+    referee_.setPlayingHook([this](uint32_t userId, bool inGame) { friends_.playing(userId, inGame); });
+}
 
 void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {
     protocol::message_head head;
@@ -45,7 +48,8 @@ void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {
         logout(c, *s, body);
         return;
     }
-    if (!hall_.handle(c, *s, head.command, body) && !referee_.handle(c, *s, head.command, body))
+    if (!hall_.handle(c, *s, head.command, body) && !friends_.handle(c, *s, head.command, body) &&
+        !referee_.handle(c, *s, head.command, body))
         logLine("game #%llu ignored %s (command 0x%04X)", idOf(c),
                 protocol::commandName(head.command), head.command);
 }
@@ -53,12 +57,17 @@ void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {
 void FrontDoor::onClosed(Connection& c) {
     if (Session* s = sessions_.find(c)) userGone(s->userId);
     sessions_.unbind(c);
+    friends_.closed(c);
 }
 
 void FrontDoor::userGone(uint32_t userId) {
     // After the close or log-out has run its course, so the referee never
     // works inside a connection's own close.
-    asio::post(loop_, [this, userId] { referee_.dropped(userId); });
+    asio::post(loop_, [this, userId] {
+        referee_.dropped(userId);
+        // A second login may have come in meanwhile: then the user is online still.
+        if (!sessions_.connectionOf(userId)) friends_.loggedOut(userId);
+    });
 }
 
 void FrontDoor::login(Connection& c, std::span<const uint8_t> body) {
@@ -125,6 +134,7 @@ void FrontDoor::accept(Connection& c, const Account& a) {
     extra.contact = contact_;
     reply(c, protocol::kCmdLoginExtra, extra);
     referee_.loggedIn(c, a.userId);
+    friends_.loggedIn(a.userId);
 }
 
 void FrontDoor::logout(Connection& c, Session& s, std::span<const uint8_t> body) {

@@ -10,11 +10,14 @@
 // (0xA005): the shared account password proves only that the request comes
 // from the game, not who sends it. Any other command before login closes
 // the connection: a client that talks table or lobby before logging in is
-// not one of ours. After login, the hall's requests go to HallService and
-// pairing and the table's to the Referee.
+// not one of ours. After login, the hall's requests go to HallService, the
+// friend system's to FriendService, and pairing and the table's to the
+// Referee. Logins, log-outs and the referee's games change the state the
+// friend system shows.
 #include <string>
 
 #include "core/Connection.h"
+#include "friends/FriendService.h"
 #include "front/Sessions.h"
 #include "hall/HallService.h"
 #include "table/Referee.h"
@@ -46,6 +49,7 @@ class FrontDoor final : public ConnectionHandler {
     std::string contact_;
     Sessions sessions_;
     HallService hall_;
+    FriendService friends_;
     Referee referee_;
     asio::io_context& loop_;
 };

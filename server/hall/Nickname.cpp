@@ -5,10 +5,7 @@
 #include "hall/HallRules.h"
 
 namespace server {
-namespace {
 
-// Whole, shortest-form UTF-8 sequences only, and no control characters
-// (C0, DEL, C1): a nickname is drawn on other players' screens.
 bool printableUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
@@ -33,6 +30,8 @@ bool printableUtf8(std::string_view s) {
     }
     return true;
 }
+
+namespace {
 
 bool guestShaped(std::string_view s) {
     if (s.substr(0, kGuestNicknamePrefix.size()) != kGuestNicknamePrefix) return false;

@@ -17,6 +17,10 @@ enum class NicknameCheck {
 };
 const char* describe(NicknameCheck c);
 
+// Whole, shortest-form UTF-8 sequences only, and no control characters
+// (C0, DEL, C1): for any text drawn on other players' screens.
+bool printableUtf8(std::string_view s);
+
 // Checks `wanted` with its leading and trailing spaces removed, the form in
 // which it is stored and sent back (`accepted`).
 NicknameCheck checkNickname(std::string_view wanted, const ForbiddenWords& words,

@@ -58,6 +58,21 @@ const char* const kMigrations[kSchemaVersion] = {
     "  day INTEGER NOT NULL,"
     "  count INTEGER NOT NULL,"
     "  PRIMARY KEY (user_id, day));",
+    // 4: friends. A friendship is two rows, one per side with that side's
+    // remark; an application is one row until it is answered. last_seen is
+    // when the account last went offline, for the friends' "days offline".
+    "CREATE TABLE friends ("
+    "  owner INTEGER NOT NULL REFERENCES accounts (user_id),"
+    "  friend INTEGER NOT NULL REFERENCES accounts (user_id),"
+    "  remark TEXT NOT NULL DEFAULT '',"
+    "  since INTEGER NOT NULL,"
+    "  PRIMARY KEY (owner, friend));"
+    "CREATE TABLE friend_applications ("
+    "  target INTEGER NOT NULL REFERENCES accounts (user_id),"
+    "  applicant INTEGER NOT NULL REFERENCES accounts (user_id),"
+    "  made_at INTEGER NOT NULL,"
+    "  PRIMARY KEY (target, applicant));"
+    "ALTER TABLE accounts ADD COLUMN last_seen INTEGER NOT NULL DEFAULT 0;",
 };
 
 constexpr const char* kSaltName = "device-salt";

@@ -1,7 +1,8 @@
 #pragma once
-// The SQLite store's class, shared by its two source files: SqliteStore.cpp
-// (opening, the schema and its migrations, the ranking registrations) and
-// SqliteAccounts.cpp (accounts, records, props, rewards). Store thread only.
+// The SQLite store's class, shared by its source files: SqliteStore.cpp
+// (opening, the schema and its migrations, the ranking registrations),
+// SqliteAccounts.cpp (accounts, records, props, rewards) and
+// SqliteFriends.cpp (friendships, applications, remarks). Store thread only.
 #include <sqlite3.h>
 #include <memory>
 #include <string>
@@ -33,6 +34,18 @@ class SqliteStoreImpl final : public Store {
                                             int64_t floor) override;
     RewardOutcome reward(uint32_t userId, int32_t gameId, int32_t gold, int32_t perDay,
                          int64_t day) override;
+    std::vector<FriendView> friends(uint32_t userId, int32_t gameId) override;
+    std::vector<uint32_t> friendIds(uint32_t userId) override;
+    bool areFriends(uint32_t a, uint32_t b) override;
+    std::vector<FriendView> applications(uint32_t userId, int32_t gameId) override;
+    std::vector<FriendView> search(std::string_view key, int32_t gameId, size_t limit) override;
+    ApplyOutcome apply(uint32_t from, uint32_t to, int32_t gameId, size_t maxFriends,
+                       size_t maxPending) override;
+    AnswerOutcome answer(uint32_t userId, uint32_t applicant, bool accept, int32_t gameId,
+                         size_t maxFriends) override;
+    bool unfriend(uint32_t a, uint32_t b) override;
+    bool setRemark(uint32_t owner, uint32_t friendId, std::string_view remark) override;
+    void markSeen(uint32_t userId, int64_t now) override;
 
   private:
     // Rolls back unless committed.
@@ -68,6 +81,9 @@ class SqliteStoreImpl final : public Store {
     std::optional<uint32_t> createGuest(std::string_view package, const std::string& hash,
                                         const NewAccount& fresh, int64_t now);
     bool holds(uint32_t userId, int32_t propId, int64_t now);
+    // Friends: one person as others see them, counts, and a row test.
+    std::optional<FriendView> person(uint32_t userId, int32_t gameId);
+    int64_t count(const char* sql, uint32_t a, uint32_t b = 0);
 
     sqlite3* db_ = nullptr;
     std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;

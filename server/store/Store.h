@@ -77,6 +77,31 @@ struct RecordedOutcome {
     GameRecord record;
 };
 
+// A person as the friend system shows them: to a friend with the remark
+// the owner gave, to anyone else without.
+struct FriendView {
+    uint32_t userId = 0;
+    std::string nickname;
+    std::string remark;
+    uint8_t sex = 0;
+    GameRecord record;
+    int64_t lastSeen = 0;  // unix seconds of the last login or log-out
+};
+
+enum class ApplyResult { Applied, Unknown, Self, AlreadyFriends, AlreadyApplied, OwnListFull,
+                         TooManyPending, Failed };
+struct ApplyOutcome {
+    ApplyResult result = ApplyResult::Failed;
+    std::optional<FriendView> applicant;  // when applied
+};
+
+enum class AnswerResult { Paired, Refused, ListFull, NoApplication, Failed };
+struct AnswerOutcome {
+    AnswerResult result = AnswerResult::Failed;
+    std::optional<FriendView> user;       // when paired: the answering user
+    std::optional<FriendView> applicant;  // when paired
+};
+
 class Store {
   public:
     virtual ~Store() = default;
@@ -115,6 +140,35 @@ class Store {
                                                     int64_t floor) = 0;
     virtual RewardOutcome reward(uint32_t userId, int32_t gameId, int32_t gold, int32_t perDay,
                                  int64_t day) = 0;
+
+    // The friend system. Friendships are pairs, kept once for each side
+    // with that side's remark; records are those of `gameId`.
+    // The user's friends, ordered by user id.
+    virtual std::vector<FriendView> friends(uint32_t userId, int32_t gameId) = 0;
+    virtual std::vector<uint32_t> friendIds(uint32_t userId) = 0;
+    virtual bool areFriends(uint32_t a, uint32_t b) = 0;
+    // Who asked to become the user's friend, newest first.
+    virtual std::vector<FriendView> applications(uint32_t userId, int32_t gameId) = 0;
+    // The account with that user id and the one with that nickname (letters
+    // compared without case), at most `limit`.
+    virtual std::vector<FriendView> search(std::string_view key, int32_t gameId, size_t limit) = 0;
+    // `from` asks `to`; refused for oneself, an unknown user, a friend, a
+    // second pending application, a full own list (`maxFriends`) or a target
+    // with `maxPending` applications waiting.
+    virtual ApplyOutcome apply(uint32_t from, uint32_t to, int32_t gameId, size_t maxFriends,
+                               size_t maxPending) = 0;
+    // The user answers the application of `applicant`; an acceptance pairs
+    // them unless either side has `maxFriends` already. An answer removes
+    // the applications between the two either way, except a failed one.
+    virtual AnswerOutcome answer(uint32_t userId, uint32_t applicant, bool accept, int32_t gameId,
+                                 size_t maxFriends) = 0;
+    // Ends the friendship for both sides; false when there was none.
+    virtual bool unfriend(uint32_t a, uint32_t b) = 0;
+    // The owner's remark for a friend (empty clears it); false when the two
+    // are not friends or the store failed.
+    virtual bool setRemark(uint32_t owner, uint32_t friendId, std::string_view remark) = 0;
+    // The user was last online at `now` (unix seconds).
+    virtual void markSeen(uint32_t userId, int64_t now) = 0;
 };
 
 }  // namespace server

@@ -279,6 +279,7 @@ Referee::Table& Referee::open(int32_t roomId, protocol::player_info a, protocol:
         s.info.seat = seat;
         s.grace = std::make_unique<asio::steady_timer>(loop_);
         if (!s.house) deskOf_[s.info.userId] = t.deskId;
+        if (!s.house && playingHook_) playingHook_(s.info.userId, true);
     }
     tables_[t.deskId] = std::move(owned);
     logLine("desk %d in room %d: user %u (Black) and user %u (White)%s", t.deskId, roomId,
@@ -769,6 +770,7 @@ void Referee::close(Table& t) {
         if (s.house) continue;
         auto d = deskOf_.find(s.info.userId);
         if (d != deskOf_.end() && d->second == t.deskId) deskOf_.erase(d);
+        if (playingHook_) playingHook_(s.info.userId, false);
     }
     tables_.erase(t.deskId);  // `t` is gone from here on
 }

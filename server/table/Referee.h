@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <random>
 #include <span>
@@ -45,6 +46,10 @@ class Referee {
     void dropped(uint32_t userId);
     // The server is stopping: every clock stops, nothing new starts.
     void shutdown();
+    // Told when a person's game starts (true) and when it is over (false).
+    void setPlayingHook(std::function<void(uint32_t userId, bool inGame)> hook) {
+        playingHook_ = std::move(hook);
+    }
 
     // For the log and tests: tables and waiting players.
     size_t tables() const { return tables_.size(); }
@@ -150,6 +155,7 @@ class Referee {
     std::mt19937 rng_;
     HouseThinker thinker_;
     bool stopping_ = false;
+    std::function<void(uint32_t, bool)> playingHook_;
 };
 
 }  // namespace server

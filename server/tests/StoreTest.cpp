@@ -191,6 +191,16 @@ class RecordingStore final : public Store {
                                             int64_t) override {
         return {};
     }
+    std::vector<FriendView> friends(uint32_t, int32_t) override { return {}; }
+    std::vector<uint32_t> friendIds(uint32_t) override { return {}; }
+    bool areFriends(uint32_t, uint32_t) override { return false; }
+    std::vector<FriendView> applications(uint32_t, int32_t) override { return {}; }
+    std::vector<FriendView> search(std::string_view, int32_t, size_t) override { return {}; }
+    ApplyOutcome apply(uint32_t, uint32_t, int32_t, size_t, size_t) override { return {}; }
+    AnswerOutcome answer(uint32_t, uint32_t, bool, int32_t, size_t) override { return {}; }
+    bool unfriend(uint32_t, uint32_t) override { return false; }
+    bool setRemark(uint32_t, uint32_t, std::string_view) override { return false; }
+    void markSeen(uint32_t, int64_t) override {}
     std::thread::id thread;
     int32_t calls = 0;
 };

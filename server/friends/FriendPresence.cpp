@@ -1,0 +1,52 @@
+// The friend system's presence: who is online, and in a game, told to the
+// user's online friends as it changes.
+#include <ctime>
+
+#include "core/Connection.h"
+#include "friends/FriendService.h"
+#include "store/StoreThread.h"
+
+namespace server {
+
+void FriendService::loggedIn(uint32_t userId) {
+    announce(userId);
+}
+
+void FriendService::loggedOut(uint32_t userId) {
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    store_.call<bool>(
+        [userId, now](Store& st) {
+            st.markSeen(userId, now);
+            return true;
+        },
+        [](bool) {});
+    announce(userId);
+}
+
+void FriendService::playing(uint32_t userId, bool inGame) {
+    const bool was = inGame_.count(userId) > 0;
+    if (inGame)
+        inGame_.insert(userId);
+    else
+        inGame_.erase(userId);
+    if (was != inGame && sessions_.connectionOf(userId)) announce(userId);
+}
+
+void FriendService::closed(const Connection& c) {
+    chatRate_.erase(c.id());
+}
+
+void FriendService::announce(uint32_t userId) {
+    store_.call<std::vector<uint32_t>>(
+        [userId](Store& st) { return st.friendIds(userId); },
+        [this, userId](std::vector<uint32_t> friends) {
+            // The state when the push goes out, not when it was asked for.
+            protocol::_st_friend_state state;
+            state.userId = userId;
+            state.state = stateOf(userId);
+            const auto payload = protocol::makeMessage(protocol::kCmdFriendState, state);
+            for (uint32_t f : friends) push(f, payload);
+        });
+}
+
+}  // namespace server

@@ -1,0 +1,81 @@
+#pragma once
+// The friend system of a logged-in connection: friend and application lists,
+// search, applications and their answers, ending a friendship, remarks, the
+// online state pushed to friends, and private chat between friends. The user
+// of every request is the session's (a request in another user's name closes
+// the connection, as in the hall); who is whose friend is the store's. Pushes
+// go only to the people they concern, and only while they are online.
+// docs/protocol.md ("Friends (server)") describes it all. Event-loop thread
+// only.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/RateLimiter.h"
+#include "front/Sessions.h"
+#include "protocol/Body.h"
+#include "protocol/Friends.h"
+#include "store/Store.h"
+
+namespace server {
+
+class Connection;
+class ForbiddenWords;
+class StoreThread;
+
+class FriendService {
+  public:
+    FriendService(StoreThread& store, Sessions& sessions, const ForbiddenWords& words);
+
+    // False for a command that is not the friend system's.
+    bool handle(Connection& c, Session& s, uint16_t command, std::span<const uint8_t> body);
+
+    // Presence: after a login's replies, after a log-out or close (the
+    // session already gone), and when the referee starts or ends a game.
+    void loggedIn(uint32_t userId);
+    void loggedOut(uint32_t userId);
+    void playing(uint32_t userId, bool inGame);
+    // The connection closed: its chat allowance goes.
+    void closed(const Connection& c);
+
+    // 0 offline, 1 free, 2 in a game.
+    int32_t stateOf(uint32_t userId) const;
+
+  private:
+    void friendList(Connection& c, Session& s, std::span<const uint8_t> body);
+    void applyList(Connection& c, Session& s, std::span<const uint8_t> body);
+    void search(Connection& c, Session& s, std::span<const uint8_t> body);
+    void apply(Connection& c, Session& s, std::span<const uint8_t> body);
+    void answer(Connection& c, Session& s, std::span<const uint8_t> body);
+    void unfriend(Connection& c, Session& s, std::span<const uint8_t> body);
+    void remark(Connection& c, Session& s, std::span<const uint8_t> body);
+    void chat(Connection& c, Session& s, std::span<const uint8_t> body);
+    void receipt(Connection& c, Session& s, std::span<const uint8_t> body);
+
+    // A person's record on the wire, with the state and days offline of now.
+    protocol::friend_info infoOf(const FriendView& v) const;
+    void replyPeople(Connection& c, uint16_t command, const std::vector<FriendView>& people);
+    // Sends to the user's connection while the user is online.
+    void push(uint32_t userId, const std::vector<uint8_t>& payload);
+    // The user's state to each online friend.
+    void announce(uint32_t userId);
+    void chatNotDelivered(Connection& c, const protocol::FriendChatMessage& m);
+
+    // Runs `work` on the store thread, then `done` on the event loop, but
+    // only while `c` is open and still logged in as the same user.
+    template <typename Result>
+    void ask(Connection& c, const Session& s, std::function<Result(Store&)> work,
+             std::function<void(Connection&, Session&, Result&)> done);
+
+    StoreThread& store_;
+    Sessions& sessions_;
+    const ForbiddenWords& words_;
+    std::unordered_set<uint32_t> inGame_;
+    std::unordered_map<uint64_t, RateLimiter> chatRate_;  // by connection
+};
+
+}  // namespace server
