@@ -20,11 +20,6 @@ constexpr Range kFriendAnswers[] = {
     {0xBA4B, 0xBA4D}, {0xBA50, 0xBA52}, {0xBA5A, 0xBA5C}, {0xBA65, 0xBA65}, {0xBA71, 0xBA72},
 };
 
-constexpr Range kFriendAnswersAtTable[] = {
-    {0xBA11, 0xBA11}, {0xBA21, 0xBA21}, {0xBA43, 0xBA43}, {0xBA48, 0xBA48},
-    {0xBA4D, 0xBA4D}, {0xBA50, 0xBA52}, {0xBA5A, 0xBA5A}, {0xBA65, 0xBA65},
-};
-
 constexpr Range kRoutedSends[] = {
     {kCmdMove, kCmdMove},
     {kCmdPullBack, kCmdGiveUp},
@@ -107,10 +102,6 @@ constexpr Named kNames[] = {
 
 bool friendSystemAnswers(uint16_t cmd) {
     return inRanges(cmd, kFriendAnswers);
-}
-
-bool friendSystemAnswersAtTable(uint16_t cmd) {
-    return inRanges(cmd, kFriendAnswersAtTable);
 }
 
 bool carriesRoutingPrefix(uint16_t cmd) {

@@ -103,20 +103,17 @@ TEST(RoutingTest, TableSendsCarryThePrefixBetweenHeadAndBody) {
 TEST(RoutingTest, FriendCodesReachTheFriendSystemByTheirLists) {
     struct Code {
         uint16_t cmd;
-        bool friendRange, inLobby, atTable;
+        bool friendRange, answered;
     };
-    for (Code c : {Code{0xBA10, true, false, false}, Code{0xBA11, true, true, true},
-                   Code{0xBA31, true, true, false}, Code{0xBA42, true, true, false},
-                   Code{0xBA43, true, true, true}, Code{0xBA44, true, false, false},
-                   Code{0xBA47, true, true, false}, Code{0xBA48, true, true, true},
-                   Code{0xBA4D, true, true, true}, Code{0xBA51, true, true, true},
-                   Code{0xBA5B, true, true, false}, Code{0xBA65, true, true, true},
-                   Code{0xBA72, true, true, false}, Code{0xBA73, false, false, false},
-                   Code{0x4022, false, false, false}}) {
+    for (Code c : {Code{0xBA10, true, false}, Code{0xBA11, true, true}, Code{0xBA31, true, true},
+                   Code{0xBA42, true, true}, Code{0xBA43, true, true}, Code{0xBA44, true, false},
+                   Code{0xBA47, true, true}, Code{0xBA48, true, true}, Code{0xBA4D, true, true},
+                   Code{0xBA51, true, true}, Code{0xBA5B, true, true}, Code{0xBA5C, true, true},
+                   Code{0xBA65, true, true}, Code{0xBA72, true, true}, Code{0xBA73, false, false},
+                   Code{0x4022, false, false}}) {
         SCOPED_TRACE(c.cmd);
         EXPECT_EQ(isFriendCommand(c.cmd), c.friendRange);
-        EXPECT_EQ(friendSystemAnswers(c.cmd), c.inLobby);
-        EXPECT_EQ(friendSystemAnswersAtTable(c.cmd), c.atTable);
+        EXPECT_EQ(friendSystemAnswers(c.cmd), c.answered);
     }
     EXPECT_STREQ(commandName(0x4022), "0x4022 move");
     EXPECT_STREQ(commandName(0xBA5A), "friend system");

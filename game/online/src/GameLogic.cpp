@@ -16,9 +16,10 @@ namespace {
 SaveUserInfoModule* user() {
     return SaveUserInfoModule::getInstance();
 }
-// The friend codes that are the friend system's business even at the table.
+// The friend system's answers and pushes reach it at the table as in the
+// lobby: a chat sent from the table needs its receipt.
 bool friendSystemsAtTable(uint16_t cmd) {
-    return protocol::isFriendCommand(cmd) && protocol::friendSystemAnswersAtTable(cmd);
+    return protocol::isFriendCommand(cmd) && protocol::friendSystemAnswers(cmd);
 }
 }  // namespace
 

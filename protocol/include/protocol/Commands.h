@@ -91,13 +91,10 @@ inline constexpr bool isFriendCommand(uint16_t cmd) {
     return cmd >= kCmdFriendFirst && cmd <= kCmdFriendLast;
 }
 
-// The friend codes the friend system answers: the lobby hands every one of
-// them on.
+// The friend codes the friend system answers: the lobby and the table alike
+// hand every one of them on (at a table too, or the answers and chat
+// receipts of what the user sends from there would be lost).
 bool friendSystemAnswers(uint16_t cmd);
-// The friend codes that still reach the friend system while the table is the
-// attached handler; the other friend codes are offered to the table's logic,
-// which ignores them.
-bool friendSystemAnswersAtTable(uint16_t cmd);
 
 // True for the table messages a client sends with the 12-byte routing prefix
 // between the head and the body (0x4022, 0x4024 to 0x4028, 0x4040, 0x4041,
