@@ -59,6 +59,7 @@ class FriendsTest : public onlinetest::OnlineTest {
         engine::FileUtils::getInstance()->setSearchPaths(
             {"res-fivaraOnline-skin2/pub", "res-fivara-skin4/zh"});
         reloadForbiddenWords();
+        engine::UserDefault::destroyInstance();  // the settings of this test's folder
         SaveFriendSystemMoudle::getInstance()->clearAll();
         logic()->reset();
         logic()->setFriendSystemCallBack(&fr);
@@ -69,6 +70,7 @@ class FriendsTest : public onlinetest::OnlineTest {
         other.peer.reset();
         hall.reset();
         SaveFriendSystemMoudle::getInstance()->clearAll();
+        engine::UserDefault::destroyInstance();
         OnlineTest::TearDown();
     }
     static FriendSystemLogic* logic() { return FriendSystemLogic::getInstance(); }
