@@ -27,8 +27,8 @@ void FriendService::chat(Connection& c, Session& s, std::span<const uint8_t> bod
     if (!decodeRequest(c, protocol::kCmdFriendChat, body, m) ||
         !claimsOwnId(c, s, m.senderId, protocol::kCmdFriendChat))
         return;
-    auto limiter = chatRate_.try_emplace(c.id(), kChatPerSecond, kChatBurst,
-                                         RateLimiter::Clock::now());
+    auto limiter =
+        chatRate_.try_emplace(c.id(), kChatPerSecond, kChatBurst, RateLimiter::Clock::now());
     const char* refusal = nullptr;
     if (!limiter.first->second.take(RateLimiter::Clock::now()))
         refusal = "too fast";
@@ -81,7 +81,8 @@ void FriendService::receipt(Connection& c, Session& s, std::span<const uint8_t> 
     ask<bool>(
         c, s, [me, sender](Store& st) { return st.areFriends(me, sender); },
         [this, r](Connection&, Session&, bool& friends) {
-            if (friends) push(r.senderId, protocol::makeMessage(protocol::kCmdFriendChatReceipt, r));
+            if (friends)
+                push(r.senderId, protocol::makeMessage(protocol::kCmdFriendChatReceipt, r));
         });
 }
 

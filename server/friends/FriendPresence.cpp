@@ -37,16 +37,17 @@ void FriendService::closed(const Connection& c) {
 }
 
 void FriendService::announce(uint32_t userId) {
-    store_.call<std::vector<uint32_t>>(
-        [userId](Store& st) { return st.friendIds(userId); },
-        [this, userId](std::vector<uint32_t> friends) {
-            // The state when the push goes out, not when it was asked for.
-            protocol::_st_friend_state state;
-            state.userId = userId;
-            state.state = stateOf(userId);
-            const auto payload = protocol::makeMessage(protocol::kCmdFriendState, state);
-            for (uint32_t f : friends) push(f, payload);
-        });
+    store_.call<std::vector<uint32_t>>([userId](Store& st) { return st.friendIds(userId); },
+                                       [this, userId](std::vector<uint32_t> friends) {
+                                           // The state when the push goes out, not when it was
+                                           // asked for.
+                                           protocol::_st_friend_state state;
+                                           state.userId = userId;
+                                           state.state = stateOf(userId);
+                                           const auto payload = protocol::makeMessage(
+                                               protocol::kCmdFriendState, state);
+                                           for (uint32_t f : friends) push(f, payload);
+                                       });
 }
 
 }  // namespace server

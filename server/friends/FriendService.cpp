@@ -169,13 +169,14 @@ void FriendService::apply(Connection& c, Session& s, std::span<const uint8_t> bo
         },
         [this, target](Connection& c, Session& s, ApplyOutcome& out) {
             if (out.result != ApplyResult::Applied) {
-                logLine("game #%llu user %u: friend request to %u refused (%d)", idOf(c),
-                        s.userId, target, static_cast<int>(out.result));
+                logLine("game #%llu user %u: friend request to %u refused (%d)", idOf(c), s.userId,
+                        target, static_cast<int>(out.result));
                 reply(c, protocol::kCmdFriendAddRefused);
                 return;
             }
             reply(c, protocol::kCmdFriendAddDone);
-            push(target, protocol::makeMessage(protocol::kCmdFriendApplied, infoOf(*out.applicant)));
+            push(target,
+                 protocol::makeMessage(protocol::kCmdFriendApplied, infoOf(*out.applicant)));
         });
 }
 
@@ -199,8 +200,8 @@ void FriendService::answer(Connection& c, Session& s, std::span<const uint8_t> b
                     return;
                 case AnswerResult::Paired:
                     reply(c, protocol::kCmdFriendAnswerDone);
-                    c.send(protocol::makeMessage(protocol::kCmdFriendAdded,
-                                                 infoOf(*out.applicant)));
+                    c.send(
+                        protocol::makeMessage(protocol::kCmdFriendAdded, infoOf(*out.applicant)));
                     push(applicant,
                          protocol::makeMessage(protocol::kCmdFriendAdded, infoOf(*out.user)));
                     return;
@@ -229,7 +230,8 @@ void FriendService::unfriend(Connection& c, Session& s, std::span<const uint8_t>
             }
             reply(c, protocol::kCmdFriendDeleteDone);
             c.send(protocol::makeMessage(protocol::kCmdFriendRemoved, protocol::UserIdBody{other}));
-            push(other, protocol::makeMessage(protocol::kCmdFriendRemoved, protocol::UserIdBody{me}));
+            push(other,
+                 protocol::makeMessage(protocol::kCmdFriendRemoved, protocol::UserIdBody{me}));
         });
 }
 
@@ -255,7 +257,8 @@ void FriendService::remark(Connection& c, Session& s, std::span<const uint8_t> b
                 reply(c, protocol::kCmdFriendRemarkRefused);
                 return;
             }
-            reply(c, protocol::kCmdFriendRemarkDone, protocol::FriendRemarkRequest{me, friendId, text});
+            reply(c, protocol::kCmdFriendRemarkDone,
+                  protocol::FriendRemarkRequest{me, friendId, text});
         });
 }
 

@@ -11,11 +11,10 @@ int64_t unixNow() {
 }
 
 // The columns every person query selects, in this order, after the user id.
-#define FRIEND_PERSON_COLUMNS                                                              \
+#define FRIEND_PERSON_COLUMNS                                                               \
     "a.nickname, a.sex, COALESCE(r.points, 0), COALESCE(r.wins, 0), COALESCE(r.losses, 0)," \
     " COALESCE(r.escapes, 0), COALESCE(r.draws, 0), MAX(a.last_login, a.last_seen)"
-#define FRIEND_RECORD_JOIN \
-    " LEFT JOIN records r ON r.user_id = a.user_id AND r.game_id = ?2"
+#define FRIEND_RECORD_JOIN " LEFT JOIN records r ON r.user_id = a.user_id AND r.game_id = ?2"
 
 // A row of user id, the person columns and, when `withRemark`, the remark.
 FriendView readPerson(sqlite3_stmt* s, int32_t gameId, bool withRemark) {
@@ -55,10 +54,10 @@ bool allDigits(std::string_view s) {
 }  // namespace
 
 std::optional<FriendView> SqliteStoreImpl::person(uint32_t userId, int32_t gameId) {
-    auto found = readPeople(statement("SELECT a.user_id, " FRIEND_PERSON_COLUMNS
-                                      " FROM accounts a" FRIEND_RECORD_JOIN
-                                      " WHERE a.user_id = ?1;"),
-                            userId, gameId, false);
+    auto found =
+        readPeople(statement("SELECT a.user_id, " FRIEND_PERSON_COLUMNS
+                             " FROM accounts a" FRIEND_RECORD_JOIN " WHERE a.user_id = ?1;"),
+                   userId, gameId, false);
     if (found.empty()) return std::nullopt;
     return found.front();
 }
@@ -74,10 +73,11 @@ int64_t SqliteStoreImpl::count(const char* sql, uint32_t a, uint32_t b) {
 }
 
 std::vector<FriendView> SqliteStoreImpl::friends(uint32_t userId, int32_t gameId) {
-    return readPeople(statement("SELECT a.user_id, " FRIEND_PERSON_COLUMNS ", f.remark"
-                                " FROM friends f JOIN accounts a ON a.user_id = f.friend"
-                                FRIEND_RECORD_JOIN " WHERE f.owner = ?1 ORDER BY a.user_id;"),
-                      userId, gameId, true);
+    return readPeople(
+        statement("SELECT a.user_id, " FRIEND_PERSON_COLUMNS ", f.remark"
+                  " FROM friends f JOIN accounts a ON a.user_id = f.friend" FRIEND_RECORD_JOIN
+                  " WHERE f.owner = ?1 ORDER BY a.user_id;"),
+        userId, gameId, true);
 }
 
 std::vector<uint32_t> SqliteStoreImpl::friendIds(uint32_t userId) {
@@ -113,9 +113,9 @@ std::vector<FriendView> SqliteStoreImpl::search(std::string_view key, int32_t ga
             if (auto p = person(static_cast<uint32_t>(id), gameId)) out.push_back(*p);
     }
     // The key is bound, never spliced into the statement.
-    Statement* st = statement("SELECT a.user_id, " FRIEND_PERSON_COLUMNS
-                              " FROM accounts a" FRIEND_RECORD_JOIN
-                              " WHERE a.nickname = ?3 COLLATE NOCASE;");
+    Statement* st =
+        statement("SELECT a.user_id, " FRIEND_PERSON_COLUMNS " FROM accounts a" FRIEND_RECORD_JOIN
+                  " WHERE a.nickname = ?3 COLLATE NOCASE;");
     if (!st) return out;
     Use use(*st);
     sqlite3_bind_int64(use.s, 1, 0);
@@ -129,8 +129,8 @@ std::vector<FriendView> SqliteStoreImpl::search(std::string_view key, int32_t ga
     return out;
 }
 
-ApplyOutcome SqliteStoreImpl::apply(uint32_t from, uint32_t to, int32_t gameId,
-                                    size_t maxFriends, size_t maxPending) {
+ApplyOutcome SqliteStoreImpl::apply(uint32_t from, uint32_t to, int32_t gameId, size_t maxFriends,
+                                    size_t maxPending) {
     ApplyOutcome out;
     if (from == to) {
         out.result = ApplyResult::Self;
@@ -181,26 +181,27 @@ AnswerOutcome SqliteStoreImpl::answer(uint32_t userId, uint32_t applicant, bool 
     AnswerOutcome out;
     Transaction t(*this);
     if (!t.begun()) return out;
-    const int64_t asked = count(
-        "SELECT COUNT(*) FROM friend_applications WHERE target = ?1 AND applicant = ?2;", userId,
-        applicant);
+    const int64_t asked =
+        count("SELECT COUNT(*) FROM friend_applications WHERE target = ?1 AND applicant = ?2;",
+              userId, applicant);
     if (asked < 0) return out;
     if (asked == 0) {
         out.result = AnswerResult::NoApplication;
         return out;
     }
     if (accept && !areFriends(userId, applicant)) {
-        const int64_t mine = count("SELECT COUNT(*) FROM friends WHERE owner = ?1 AND ?2 = ?2;",
-                                   userId);
-        const int64_t theirs = count(
-            "SELECT COUNT(*) FROM friends WHERE owner = ?1 AND ?2 = ?2;", applicant);
+        const int64_t mine =
+            count("SELECT COUNT(*) FROM friends WHERE owner = ?1 AND ?2 = ?2;", userId);
+        const int64_t theirs =
+            count("SELECT COUNT(*) FROM friends WHERE owner = ?1 AND ?2 = ?2;", applicant);
         if (mine < 0 || theirs < 0) return out;
         if (static_cast<size_t>(mine) >= maxFriends || static_cast<size_t>(theirs) >= maxFriends) {
             out.result = AnswerResult::ListFull;  // the application stays for a later answer
             return out;
         }
         Statement* pair = statement(
-            "INSERT OR IGNORE INTO friends (owner, friend, since) VALUES (?1, ?2, ?3), (?2, ?1, ?3);");
+            "INSERT OR IGNORE INTO friends (owner, friend, since) VALUES (?1, ?2, ?3), (?2, ?1, "
+            "?3);");
         if (!pair) return out;
         Use use(*pair);
         sqlite3_bind_int64(use.s, 1, userId);

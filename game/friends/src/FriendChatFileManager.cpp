@@ -72,7 +72,8 @@ bool FriendChatFileManager::saveFriendChatMessage(const _friend_chat_message& me
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     // One write of the whole record: a crash leaves at most a torn last record.
     std::ofstream out(path, std::ios::binary | std::ios::app);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.flush();
     return static_cast<bool>(out);
 }
@@ -83,7 +84,8 @@ void FriendChatFileManager::getFriendChatMessage(std::vector<_friend_chat_messag
     if (path.empty()) return;
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
-    std::vector<uint8_t> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> all((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     size_t at = 0;
     while (all.size() - at >= kHeadBytes) {
         protocol::ByteReader r(std::span<const uint8_t>(all).subspan(at, kHeadBytes));

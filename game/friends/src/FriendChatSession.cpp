@@ -157,16 +157,19 @@ void FriendChatSession::onChatMessageResultCallBack(bool ok, const uint8_t* rece
 
 void FriendChatSession::onChatRequestResultCallBack(const uint8_t* body, int length) {
     protocol::FriendChatMessage m;
-    if (!body || length < 0 || !protocol::decodeBody(std::span(body, static_cast<size_t>(length)), m))
+    if (!body || length < 0 ||
+        !protocol::decodeBody(std::span(body, static_cast<size_t>(length)), m))
         return;
     // A message proves the friend online.
     if (shown_ == protocol::kFriendOffline) {
-        protocol::_st_friend_state online{info_.friendId, protocol::kFriendFree, m.route1, m.route2};
+        protocol::_st_friend_state online{info_.friendId, protocol::kFriendFree, m.route1,
+                                          m.route2};
         cache()->updateFriendState(&online);
     }
     const uint32_t bubble = nextSequence();
     const std::string caption = FriendChatFileManager::caption(info_.friendName);
-    if (listener_) listener_->onChatBubble(bubble, _friend_chat_message::kReceived, caption, m.text);
+    if (listener_)
+        listener_->onChatBubble(bubble, _friend_chat_message::kReceived, caption, m.text);
     store(bubble, _friend_chat_message::kReceived, m.text, caption);
     protocol::FriendChatReceipt receipt;
     receipt.sequence = m.sequence;

@@ -55,7 +55,8 @@ void FriendSystemLogic::reset() {
 
 bool FriendSystemLogic::requestFriendList() {
     if (!me()) return false;
-    if (listAsked_ && nowMs() - lastFriendListMs_ <= kListThrottleMs && cache()->getFriendCount() > 0)
+    if (listAsked_ && nowMs() - lastFriendListMs_ <= kListThrottleMs &&
+        cache()->getFriendCount() > 0)
         return false;
     sendBody(protocol::kCmdFriendList, protocol::FriendUserRequest{me()->userId});
     listAsked_ = true;
@@ -94,7 +95,8 @@ bool FriendSystemLogic::sendApplyReplyOperate(uint32_t applicantId, bool accept)
     protocol::FriendApplyAnswer answer;
     answer.userId = me()->userId;
     answer.applicantId = applicantId;
-    answer.answer = accept ? protocol::FriendApplyAnswer::kAccept : protocol::FriendApplyAnswer::kRefuse;
+    answer.answer =
+        accept ? protocol::FriendApplyAnswer::kAccept : protocol::FriendApplyAnswer::kRefuse;
     sendBody(protocol::kCmdFriendAnswer, answer);
     answering_.push_back(applicantId);
     return true;
@@ -114,7 +116,8 @@ bool FriendSystemLogic::sendChangeBeiZhu(std::string remark, uint32_t friendId) 
 }
 
 bool FriendSystemLogic::sendInviteFriendGame(uint32_t friendId) {
-    const protocol::_friend_desk_rsp* room = SaveSelectGameModule::getInstance()->getFriendRoomInfo();
+    const protocol::_friend_desk_rsp* room =
+        SaveSelectGameModule::getInstance()->getFriendRoomInfo();
     if (!me() || !room) return false;
     protocol::request_friend_play_game invite;
     invite.inviterId = me()->userId;
@@ -150,7 +153,8 @@ bool FriendSystemLogic::sendChatMessageRsp(const uint8_t* body, int length) {
     // Always the receipt's 24 bytes, whatever the caller holds.
     std::vector<uint8_t> receipt(protocol::FriendChatReceipt::kBytes, 0);
     if (body && length > 0)
-        std::copy_n(body, std::min<size_t>(static_cast<size_t>(length), receipt.size()), receipt.begin());
+        std::copy_n(body, std::min<size_t>(static_cast<size_t>(length), receipt.size()),
+                    receipt.begin());
     sendToServer(protocol::kCmdFriendChatReceipt, receipt);
     return true;
 }
@@ -202,7 +206,9 @@ void FriendSystemLogic::onSocketMessage(protocol::message_head* head, const uint
         }
         case protocol::kCmdFriendDeleteDone:
         case protocol::kCmdFriendDeleteRefused:
-            if (l) l->onDeleteOperateResultCallBack(head->command == protocol::kCmdFriendDeleteDone, "");
+            if (l)
+                l->onDeleteOperateResultCallBack(head->command == protocol::kCmdFriendDeleteDone,
+                                                 "");
             break;
         case protocol::kCmdFriendRemoved:
             onRemoved(body, size);
@@ -309,7 +315,8 @@ void FriendSystemLogic::onInvitationAnswer(const uint8_t* body, size_t size) {
 void FriendSystemLogic::onInvitationResult(const uint8_t* body, size_t size) {
     protocol::FriendInviteResult result;
     if (!decodeSized(body, size, result)) return;
-    if (result.result == 0 && listener_) listener_->onReplyFriendResultCallBack(false, result.reason);
+    if (result.result == 0 && listener_)
+        listener_->onReplyFriendResultCallBack(false, result.reason);
 }
 
 void FriendSystemLogic::onRemark(const uint8_t* body, size_t size) {

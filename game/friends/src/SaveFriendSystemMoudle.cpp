@@ -12,10 +12,12 @@ const friend_info* atIndex(const List& list, int index) {
 }
 
 List::const_iterator findId(const List& list, uint32_t id) {
-    return std::find_if(list.begin(), list.end(), [id](const friend_info& f) { return f.userId == id; });
+    return std::find_if(list.begin(), list.end(),
+                        [id](const friend_info& f) { return f.userId == id; });
 }
 List::iterator findId(List& list, uint32_t id) {
-    return std::find_if(list.begin(), list.end(), [id](const friend_info& f) { return f.userId == id; });
+    return std::find_if(list.begin(), list.end(),
+                        [id](const friend_info& f) { return f.userId == id; });
 }
 
 const friend_info* byId(const List& list, uint32_t id) {
@@ -115,10 +117,11 @@ void SaveFriendSystemMoudle::clearFriendList() {
 }
 
 void SaveFriendSystemMoudle::sortFriendList() {
-    std::stable_sort(friends_.begin(), friends_.end(), [](const friend_info& a, const friend_info& b) {
-        if (online(a) != online(b)) return online(a);
-        return a.points > b.points;
-    });
+    std::stable_sort(friends_.begin(), friends_.end(),
+                     [](const friend_info& a, const friend_info& b) {
+                         if (online(a) != online(b)) return online(a);
+                         return a.points > b.points;
+                     });
     changed_ = true;
 }
 

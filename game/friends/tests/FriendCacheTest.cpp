@@ -75,8 +75,9 @@ TEST_F(FriendCache, ListRequestsAndSearchesAreThrottled) {
 TEST_F(FriendCache, ListsAreSortedJudgedAndKeptWithoutTheUser) {
     // Offline 900, free 100, in a game 500, an unknown state 7 with 1000,
     // and the user's own record in the search results.
-    deliverRaw(*logic(), kCmdFriendListReply,
-               listBody({person(1, 0, 900), person(2, 1, 100), person(3, 2, 500), person(4, 7, 1000)}));
+    deliverRaw(
+        *logic(), kCmdFriendListReply,
+        listBody({person(1, 0, 900), person(2, 1, 100), person(3, 2, 500), person(4, 7, 1000)}));
     EXPECT_EQ(friendOrder(), (std::vector<uint32_t>{3, 2, 4, 1}));
     EXPECT_EQ(cache()->getFriendInfoByID(4)->state, kFriendOffline);
     EXPECT_EQ(fr.count("friends ok"), 1);
@@ -130,12 +131,14 @@ TEST_F(FriendCache, AnsweredApplicationsGoByApplicantAndTheListIsBounded) {
     EXPECT_NE(cache()->getApplyFriendByID(1), nullptr);
     deliverRaw(*logic(), kCmdFriendAnswerDone, {});
     EXPECT_EQ(cache()->getApplyFriendByID(1), nullptr);
-    EXPECT_EQ(fr.calls, (std::vector<std::string>{"applications ok", "answer failed", "answer ok"}));
+    EXPECT_EQ(fr.calls,
+              (std::vector<std::string>{"applications ok", "answer failed", "answer ok"}));
 
     for (uint32_t id = 100; id < 100 + SaveFriendSystemMoudle::kMaxApplications + 5; ++id)
         deliver(*logic(), kCmdFriendApplied, person(id, 1, 0));
     EXPECT_EQ(cache()->getApplyCount(), static_cast<int>(SaveFriendSystemMoudle::kMaxApplications));
-    EXPECT_EQ(cache()->getApplyFriendIndexByID(100 + SaveFriendSystemMoudle::kMaxApplications + 4), 0);
+    EXPECT_EQ(cache()->getApplyFriendIndexByID(100 + SaveFriendSystemMoudle::kMaxApplications + 4),
+              0);
 
     // The refusals reach the screen as failures.
     deliverRaw(*logic(), kCmdFriendAddRefused, {});

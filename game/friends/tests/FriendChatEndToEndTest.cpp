@@ -67,7 +67,12 @@ class FriendChatTest : public FriendsTest {
     // The guest acknowledges what it received, as a client does.
     std::optional<FriendChatMessage> guestReceivesAndAcknowledges() {
         std::optional<FriendChatMessage> m;
-        if (!frameUntil([&] { return (m = other.peer->takeBody<FriendChatMessage>(kCmdFriendChat)).has_value(); }, 5))
+        if (!frameUntil(
+                [&] {
+                    return (m = other.peer->takeBody<FriendChatMessage>(kCmdFriendChat))
+                        .has_value();
+                },
+                5))
             return std::nullopt;
         FriendChatReceipt r;
         r.sequence = m->sequence;
@@ -207,7 +212,8 @@ TEST_F(FriendChatTest, AnOpenPanelLeavesOtherPeoplesMessagesToTheUnreadCounts) {
 }
 
 TEST_F(FriendChatTest, AChatSentFromATableIsConfirmed) {
-    struct Quiet : FivaraOnline::FivaraOnlinePlaySceneCallBack {} table;
+    struct Quiet : FivaraOnline::FivaraOnlinePlaySceneCallBack {
+    } table;
     auto game = engine::makeRef<FivaraOnline::FivaraOnlineLogic>(&table);  // attached now
     openPanel();
     ASSERT_EQ(session->send("下完这盘"), ChatSendResult::Sent);
@@ -216,6 +222,22 @@ TEST_F(FriendChatTest, AChatSentFromATableIsConfirmed) {
     EXPECT_TRUE(panel.has("delivered " + std::to_string(panel.lastBubble)));
     EXPECT_EQ(sentCount(kCmdFriendChat), 1);
     game->setPlaySceneCallBack(nullptr);
+}
+
+TEST_F(FriendChatTest, TheServerHoldsEachConnectionToAFewChatMessagesASecond) {
+    for (uint32_t i = 1; i <= 12; ++i) guestSays(i, "msg " + std::to_string(i));
+    int refused = 0, delivered = 0;
+    ASSERT_TRUE(frameUntil(
+        [&] {
+            while (other.peer->take(kCmdFriendChatFailed)) ++refused;
+            while (other.peer->take(kCmdFriendChatReceipt)) ++delivered;
+            return refused + delivered == 12;
+        },
+        5));
+    EXPECT_GT(refused, 0);
+    EXPECT_GE(delivered, 6);
+    EXPECT_EQ(FriendChatFileManager::getInstance()->FriendHasUpdateMessage(other.id), delivered);
+    EXPECT_FALSE(other.peer->closed());  // slowed down, not thrown out
 }
 
 TEST_F(FriendChatTest, TheServerRefusesASpoofedSenderAndMessagesToStrangers) {

@@ -74,8 +74,8 @@ TEST_F(FriendsTest, SearchApplyAcceptRemarkAndDeleteReachBothSides) {
 
     // A message stored before the friendship ends; then the file goes.
     guestSays(1, "再见");
-    const auto history = dir / ("chat_" + std::to_string(me)) /
-                         FriendChatFileManager::chatFileName(other.id);
+    const auto history =
+        dir / ("chat_" + std::to_string(me)) / FriendChatFileManager::chatFileName(other.id);
     ASSERT_TRUE(frameUntil([&] { return std::filesystem::exists(history); }, 5));
     ASSERT_TRUE(logic()->sendDeleteOperate(other.id));
     ASSERT_TRUE(frameUntil([&] { return fr.count("delete ok") == 1; }, 5));

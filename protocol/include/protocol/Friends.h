@@ -10,34 +10,34 @@
 
 namespace protocol {
 
-inline constexpr uint16_t kCmdFriendList = 0xBA10;          // sent: FriendUserRequest
-inline constexpr uint16_t kCmdFriendListReply = 0xBA11;     // received: list of friend_info
-inline constexpr uint16_t kCmdApplyList = 0xBA20;           // sent: FriendUserRequest
-inline constexpr uint16_t kCmdApplyListReply = 0xBA21;      // received: list of friend_info
-inline constexpr uint16_t kCmdFriendSearch = 0xBA30;        // sent: FriendSearchRequest
-inline constexpr uint16_t kCmdFriendSearchReply = 0xBA31;   // received: list of friend_info
-inline constexpr uint16_t kCmdFriendAdd = 0xBA40;           // sent: FriendPairRequest
-inline constexpr uint16_t kCmdFriendAddDone = 0xBA41;       // received: empty
-inline constexpr uint16_t kCmdFriendAddRefused = 0xBA42;    // received: empty
-inline constexpr uint16_t kCmdFriendApplied = 0xBA43;       // received: friend_info of the applicant
-inline constexpr uint16_t kCmdFriendAnswer = 0xBA45;        // sent: FriendApplyAnswer
-inline constexpr uint16_t kCmdFriendAnswerDone = 0xBA46;    // received: empty
-inline constexpr uint16_t kCmdFriendAnswerFull = 0xBA47;    // received: empty
-inline constexpr uint16_t kCmdFriendAdded = 0xBA48;         // received: friend_info
-inline constexpr uint16_t kCmdFriendDelete = 0xBA4A;        // sent: FriendPairRequest
-inline constexpr uint16_t kCmdFriendDeleteDone = 0xBA4B;    // received: empty
-inline constexpr uint16_t kCmdFriendDeleteRefused = 0xBA4C; // received: empty
-inline constexpr uint16_t kCmdFriendRemoved = 0xBA4D;       // received: UserIdBody
-inline constexpr uint16_t kCmdFriendInvite = 0xBA50;        // both: request_friend_play_game
-inline constexpr uint16_t kCmdFriendInviteAnswer = 0xBA51;  // both: FriendInviteAnswer
-inline constexpr uint16_t kCmdFriendInviteResult = 0xBA52;  // received: FriendInviteResult
-inline constexpr uint16_t kCmdFriendChat = 0xBA5A;          // both: FriendChatMessage
-inline constexpr uint16_t kCmdFriendChatFailed = 0xBA5B;    // received: FriendChatReceipt
-inline constexpr uint16_t kCmdFriendChatReceipt = 0xBA5C;   // both: FriendChatReceipt
-inline constexpr uint16_t kCmdFriendState = 0xBA65;         // received: _st_friend_state
-inline constexpr uint16_t kCmdFriendRemark = 0xBA70;        // sent: FriendRemarkRequest
-inline constexpr uint16_t kCmdFriendRemarkDone = 0xBA71;    // received: FriendRemarkRequest
-inline constexpr uint16_t kCmdFriendRemarkRefused = 0xBA72; // received: empty
+inline constexpr uint16_t kCmdFriendList = 0xBA10;         // sent: FriendUserRequest
+inline constexpr uint16_t kCmdFriendListReply = 0xBA11;    // received: list of friend_info
+inline constexpr uint16_t kCmdApplyList = 0xBA20;          // sent: FriendUserRequest
+inline constexpr uint16_t kCmdApplyListReply = 0xBA21;     // received: list of friend_info
+inline constexpr uint16_t kCmdFriendSearch = 0xBA30;       // sent: FriendSearchRequest
+inline constexpr uint16_t kCmdFriendSearchReply = 0xBA31;  // received: list of friend_info
+inline constexpr uint16_t kCmdFriendAdd = 0xBA40;          // sent: FriendPairRequest
+inline constexpr uint16_t kCmdFriendAddDone = 0xBA41;      // received: empty
+inline constexpr uint16_t kCmdFriendAddRefused = 0xBA42;   // received: empty
+inline constexpr uint16_t kCmdFriendApplied = 0xBA43;      // received: friend_info of the applicant
+inline constexpr uint16_t kCmdFriendAnswer = 0xBA45;       // sent: FriendApplyAnswer
+inline constexpr uint16_t kCmdFriendAnswerDone = 0xBA46;   // received: empty
+inline constexpr uint16_t kCmdFriendAnswerFull = 0xBA47;   // received: empty
+inline constexpr uint16_t kCmdFriendAdded = 0xBA48;        // received: friend_info
+inline constexpr uint16_t kCmdFriendDelete = 0xBA4A;       // sent: FriendPairRequest
+inline constexpr uint16_t kCmdFriendDeleteDone = 0xBA4B;   // received: empty
+inline constexpr uint16_t kCmdFriendDeleteRefused = 0xBA4C;  // received: empty
+inline constexpr uint16_t kCmdFriendRemoved = 0xBA4D;        // received: UserIdBody
+inline constexpr uint16_t kCmdFriendInvite = 0xBA50;         // both: request_friend_play_game
+inline constexpr uint16_t kCmdFriendInviteAnswer = 0xBA51;   // both: FriendInviteAnswer
+inline constexpr uint16_t kCmdFriendInviteResult = 0xBA52;   // received: FriendInviteResult
+inline constexpr uint16_t kCmdFriendChat = 0xBA5A;           // both: FriendChatMessage
+inline constexpr uint16_t kCmdFriendChatFailed = 0xBA5B;     // received: FriendChatReceipt
+inline constexpr uint16_t kCmdFriendChatReceipt = 0xBA5C;    // both: FriendChatReceipt
+inline constexpr uint16_t kCmdFriendState = 0xBA65;          // received: _st_friend_state
+inline constexpr uint16_t kCmdFriendRemark = 0xBA70;         // sent: FriendRemarkRequest
+inline constexpr uint16_t kCmdFriendRemarkDone = 0xBA71;     // received: FriendRemarkRequest
+inline constexpr uint16_t kCmdFriendRemarkRefused = 0xBA72;  // received: empty
 
 // A friend's online state.
 inline constexpr int32_t kFriendOffline = 0;

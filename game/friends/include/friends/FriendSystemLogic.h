@@ -91,6 +91,6 @@ class FriendSystemLogic : public SocketMessageHandler {
     int64_t lastSearchMs_ = 0;
     bool listAsked_ = false, applyAsked_ = false, searchAsked_ = false;
     std::string lastSearchKey_;
-    std::deque<uint32_t> answering_;  // applicants answered, oldest first
+    std::deque<uint32_t> answering_;                    // applicants answered, oldest first
     std::deque<std::pair<uint32_t, uint32_t>> recent_;  // (sender, sequence)
 };
