@@ -23,7 +23,8 @@ FrontDoor::FrontDoor(asio::io_context& loop, StoreThread& store, const Forbidden
       friends_(store, sessions_, words),
       referee_(loop, store, sessions_, tables),
       loop_(loop) {
-    referee_.setPlayingHook([this](uint32_t userId, bool inGame) { friends_.playing(userId, inGame); });
+    referee_.setPlayingHook(
+        [this](uint32_t userId, bool inGame) { friends_.playing(userId, inGame); });
 }
 
 void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {

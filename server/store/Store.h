@@ -88,8 +88,16 @@ struct FriendView {
     int64_t lastSeen = 0;  // unix seconds of the last login or log-out
 };
 
-enum class ApplyResult { Applied, Unknown, Self, AlreadyFriends, AlreadyApplied, OwnListFull,
-                         TooManyPending, Failed };
+enum class ApplyResult {
+    Applied,
+    Unknown,
+    Self,
+    AlreadyFriends,
+    AlreadyApplied,
+    OwnListFull,
+    TooManyPending,
+    Failed
+};
 struct ApplyOutcome {
     ApplyResult result = ApplyResult::Failed;
     std::optional<FriendView> applicant;  // when applied
