@@ -59,7 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  CurrencyChangeRequest, BuyRequest, _user_buy_info_get, _request_store_price_result,
                  FriendTableCreate, FriendTableJoin, _friend_desk_rsp, FriendDeskJoined,
                  FriendDeskRefused, GatewayRequest, GatewayReply>(in);
+    roundTripAll<friend_info, _st_friend_state, FriendUserRequest, FriendSearchRequest,
+                 FriendPairRequest, FriendApplyAnswer, FriendRemarkRequest,
+                 request_friend_play_game, FriendInviteAnswer, FriendInviteResult,
+                 FriendChatMessage, FriendChatReceipt>(in);
     listRoundTrip<room_info>(in);
+    listRoundTrip<friend_info>(in);
     listRoundTrip<user_gamesinfo>(in);
     listRoundTrip<player_info>(in);
 

@@ -77,6 +77,14 @@ std::vector<Seed> seeds() {
         seed(kCmdFriendTableCreated, _friend_desk_rsp{.text = "123456"}),
         seed(kCmdFriendTableJoined, FriendDeskJoined{}),
         seed(kCmdFriendTableNotJoined, FriendDeskRefused{1}),
+        seed(kCmdFriendList, FriendUserRequest{}),
+        seed(kCmdFriendSearch, FriendSearchRequest{.key = "10001"}),
+        seed(kCmdFriendAnswer, FriendApplyAnswer{}),
+        seed(kCmdFriendAdded, friend_info{.nickname = "friend", .state = 1}),
+        seed(kCmdFriendState, _st_friend_state{}),
+        seed(kCmdFriendRemark, FriendRemarkRequest{.remark = "remark"}),
+        seed(kCmdFriendChat, FriendChatMessage{.text = "hello"}),
+        seed(kCmdFriendChatReceipt, FriendChatReceipt{}),
         {kCmdHeartbeat, false, {}},
     };
 }

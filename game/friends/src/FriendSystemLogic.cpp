@@ -6,6 +6,7 @@
 #include "engine/Clock.h"
 #include "friends/FriendChatFileManager.h"
 #include "friends/SaveFriendSystemMoudle.h"
+#include "lobby/DownPicture.h"
 #include "lobby/SaveSelectGameModule.h"
 #include "lobby/SaveUserInfoModule.h"
 #include "online/BaseLogic.h"
@@ -249,8 +250,12 @@ void FriendSystemLogic::onList(uint16_t cmd, const uint8_t* body, size_t size) {
     auto* c = cache();
     if (cmd == protocol::kCmdFriendListReply) {
         c->clearFriendList();
-        for (const auto& f : people)
-            if (!isMe(f.userId)) c->addFriendList(f);
+        for (const auto& f : people) {
+            if (isMe(f.userId)) continue;
+            c->addFriendList(f);
+            // The avatar as "<id>.png" for the rows; the downloader checks the address.
+            if (!f.avatar.empty()) DownPicture::getInstance()->downLoadAvatar(f.avatar, f.userId);
+        }
         c->sortFriendList();
         if (listener_) listener_->onFriendListCallBack(true, "");
     } else if (cmd == protocol::kCmdApplyListReply) {

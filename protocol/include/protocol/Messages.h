@@ -3,6 +3,7 @@
 #include "protocol/Body.h"
 #include "protocol/Commands.h"
 #include "protocol/FriendTable.h"
+#include "protocol/Friends.h"
 #include "protocol/Gateway.h"
 #include "protocol/Hall.h"
 #include "protocol/MessageHead.h"
