@@ -37,7 +37,8 @@ class FriendServiceTest : public ::testing::Test {
         for (int i = 0; i < 50; ++i) {
             auto p = peer.readPayload();
             if (!p) return std::nullopt;
-            if (commandOf(*p) == command) return std::vector<uint8_t>(p->begin() + kHeadBytes, p->end());
+            if (commandOf(*p) == command)
+                return std::vector<uint8_t>(p->begin() + kHeadBytes, p->end());
         }
         return std::nullopt;
     }
@@ -81,7 +82,8 @@ TEST_F(FriendServiceTest, AnAcceptanceIsRefusedWhenTheOtherSideHasSixtyFriends) 
     ASSERT_TRUE(send(a, kCmdFriendAdd, FriendPairRequest{ua->userId, uh->userId}));
     EXPECT_TRUE(until(a, kCmdFriendAddRefused));
     // One friend fewer, and g's answer (the application waited) goes through.
-    sql("DELETE FROM friends WHERE friend = (SELECT MIN(user_id) FROM accounts WHERE package = 'pkg')"
+    sql("DELETE FROM friends WHERE friend = (SELECT MIN(user_id) FROM accounts WHERE package = "
+        "'pkg')"
         " OR owner = (SELECT MIN(user_id) FROM accounts WHERE package = 'pkg');");
     ASSERT_TRUE(send(g, kCmdFriendAnswer, FriendApplyAnswer{ug->userId, ua->userId, 1}));
     EXPECT_TRUE(until(g, kCmdFriendAnswerDone));
