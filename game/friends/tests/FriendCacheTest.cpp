@@ -229,6 +229,27 @@ TEST_F(FriendCache, AReceiptIsMatchedOnTheFriendAndTheSequence) {
     EXPECT_EQ(session.pending(), 1u);
 }
 
+TEST_F(FriendCache, APanelOpensOnTheLast21RecordsOfTheHistory) {
+    for (uint32_t i = 1; i <= 30; ++i) {
+        _friend_chat_message m;
+        m.sequence = i;
+        m.text = std::to_string(i);
+        ASSERT_TRUE(FriendChatFileManager::getInstance()->saveFriendChatMessage(
+            m, FriendChatFileManager::chatFileName(42)));
+    }
+    FriendChatFileManager::getInstance()->setFriendhasUpdate(42, true);
+    _chat_info info;
+    info.userId = kMe;
+    info.friendId = 42;
+    FriendChatSession session(info, nullptr);
+    const auto shown = session.openingRecords();
+    ASSERT_EQ(shown.size(), 21u);
+    EXPECT_EQ(shown.front().text, "10");
+    EXPECT_EQ(shown.back().text, "30");
+    EXPECT_EQ(session.history().size(), 30u);
+    EXPECT_EQ(FriendChatFileManager::getInstance()->FriendHasUpdateMessage(42), 0);
+}
+
 TEST_F(FriendCache, HistoriesAreKeptPerAccountAndATornLastRecordEndsReading) {
     auto* files = FriendChatFileManager::getInstance();
     const std::string name = FriendChatFileManager::chatFileName(7);
