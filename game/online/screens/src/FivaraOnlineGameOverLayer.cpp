@@ -81,9 +81,8 @@ bool FivaraOnlineGameOverLayer::init() {
     lobby::setText(root_, "text_change", (mine > 0 ? "+" : "") + std::to_string(mine));
     const protocol::room_info* room = SaveSelectGameModule::getInstance()->getCurrentRoom();
     const bool friendTable = room && room->roomType == protocol::room_info::kFriendRoomType;
-    lobby::setText(
-        root_, "text_result",
-        gameOverResultLine(over_, mySeat_, rounds_, room ? room->level : 0, friendTable));
+    resultLine_ = gameOverResultLine(over_, mySeat_, rounds_, room ? room->level : 0, friendTable);
+    lobby::setText(root_, "text_result", resultLine_);
     lobby::onRelease(root_, "btn_close", [this] { finish(kClose); });
     lobby::onRelease(root_, "btn_continue", [this] { finish(kPlayAgain); });
     (void)otherSeat_;

@@ -117,6 +117,7 @@ ProgressTimer* FivaraOnlinePlayLayer::ring(int side) const {
 void FivaraOnlinePlayLayer::onEnter() {
     Layer::onEnter();
     resetTable();
+    registerTableState();
 }
 
 void FivaraOnlinePlayLayer::clearBoard() {

@@ -37,6 +37,11 @@ class FivaraOnlineGameOverLayer : public engine::LayerColor {
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     engine::ui::Widget* getRoot() const { return root_; }
 
+    // State lines for the script driver while the result is shown
+    // (FivaraOnlineTableState.cpp).
+    void onEnter() override;
+    void onExit() override;
+
   private:
     void finish(int action);
 
@@ -46,6 +51,7 @@ class FivaraOnlineGameOverLayer : public engine::LayerColor {
     int rounds_;
     Callback callback_;
     engine::ui::Widget* root_ = nullptr;
+    std::string resultLine_;
 };
 
 }  // namespace FivaraOnline

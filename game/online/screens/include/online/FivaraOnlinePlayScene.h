@@ -89,6 +89,11 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     engine::ProgressTimer* ring(int side) const;
     FivaraOnlineLogic* getLogic() const { return logic_.get(); }
 
+    // State lines for the script driver while the table is shown
+    // (FivaraOnlineTableState.cpp).
+    void onExit() override;
+    void registerTableState();
+
   private:
     void initUI();
     void resetTable();
