@@ -108,9 +108,12 @@ int ScriptDriver::runStream(std::istream& in, const std::string& sourceName) {
     for (std::string line; std::getline(in, line);) {
         ++number;
         if (const auto hash = line.find('#'); hash != std::string::npos) {
-            // '#' begins a comment, except right after "find " where it marks a tag.
+            // '#' begins a comment, except right after "find ", "tap " or
+            // "await " where it marks a tag.
             const auto words = split(line.substr(0, hash));
-            if (!(words.size() == 1 && words[0] == "find")) line.erase(hash);
+            const bool tag = words.size() == 1 &&
+                             (words[0] == "find" || words[0] == "tap" || words[0] == "await");
+            if (!tag) line.erase(hash);
         }
         if (split(line).empty()) continue;
         std::string error;
@@ -137,7 +140,7 @@ bool ScriptDriver::runLine(const std::string& line, std::string& error) {
         return true;
     };
     engine::Vec2 p;
-    if (cmd == "tap" && w.size() == 2) {
+    if (cmd == "tap" && w.size() == 2 && !toFloat(w[1], p.x)) {
         // A named node: its centre, as find reports it.
         const std::string answer = findAnswer(w[1]);
         const auto at = split(answer);

@@ -4,8 +4,8 @@
 //   tap X Y | down X Y | move X Y | up X Y   touches in design coordinates
 //                                            (origin bottom-left); each is
 //                                            followed by one frame
-//   tap NAME                                 a tap on the centre of the named
-//                                            node, which must be visible
+//   tap NAME | tap #TAG                      a tap on the centre of the node,
+//                                            which must be visible
 //   key back | key backspace                 press and release a key, one frame
 //                                            (backspace edits the attached
 //                                            text field when there is one)
@@ -23,7 +23,8 @@
 //   dump                                     the running scene, its visible
 //                                            named layers and dialogs, and
 //                                            every registered state line
-//   await NAME visible|hidden|missing SECS   frames paced in real time (for
+//   await NAME|#TAG visible|hidden|missing SECS
+//                                            frames paced in real time (for
 //                                            answers that come over sockets)
 //                                            until `find NAME` would answer
 //                                            so; answers as find does
