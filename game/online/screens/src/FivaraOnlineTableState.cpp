@@ -1,6 +1,14 @@
 // What the online table and its result screen tell the script driver's
-// `dump` and `await state` while they are shown: the table's state, the
-// user's seat, the board, and the result with its points.
+// `dump` and `await state` while they are shown:
+//
+//   online state idle|waiting|seated|my-turn|other-turn|over
+//   online seat 0 black | online seat 1 white   (once paired)
+//   online stones N
+//   online board C...C      225 digits, x * 15 + y: 0 empty, 1 Black, 2 White
+//   online user ID          the logged-in user
+//   online points N         the user's points as the server last said
+//   online result win|lose|draw CHANGE          (the result screen)
+//   online result-line TEXT                     (the result screen)
 #include "engine/StateProbe.h"
 #include "lobby/SaveUserInfoModule.h"
 #include "online/FivaraOnlineGameOverLayer.h"
