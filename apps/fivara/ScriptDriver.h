@@ -40,7 +40,8 @@
 // An unknown or malformed command stops the script with a message naming
 // the line. A script read from a stream (`--script -`: standard input) runs
 // each line as it arrives, so a test can steer the game from what it
-// answered.
+// answered; while it waits for the next line no frame runs (answers from
+// the network wait in their queues until an `await` or `wait`).
 
 #include <iosfwd>
 #include <string>
