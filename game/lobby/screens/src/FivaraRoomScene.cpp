@@ -270,7 +270,10 @@ void FivaraRoomLayer::onHallEnterRoomCallback(bool ok, const std::string& text) 
 }
 
 void FivaraRoomLayer::onHallReComeEnterRoomCallback(bool ok, const std::string&) {
-    if (ok) leaveForGame();
+    if (!ok) return;
+    // The table opens on the running game, rebuilt from the server's state.
+    GameCreator::getInstance()->setReturnToTable(true);
+    leaveForGame();
 }
 
 void FivaraRoomLayer::onHallCreateFriendRoomCallBack(bool ok, const std::string&) {
