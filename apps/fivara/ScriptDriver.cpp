@@ -2,10 +2,12 @@
 
 #include <cxxabi.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -142,6 +144,22 @@ bool ScriptDriver::runLine(const std::string& line, std::string& error) {
             return false;
         }
         app_.runFor(seconds);
+    } else if (cmd == "realwait" || cmd == "waitfor") {
+        // Answers over the network come in real time, not in the virtual
+        // time of a headless run: frames are paced by the wall clock.
+        const bool until = cmd == "waitfor";
+        float seconds = 0;
+        if (w.size() != (until ? 3u : 2u) || !toFloat(w.back(), seconds) || seconds < 0 ||
+            seconds > 86400) {
+            error = until ? "waitfor wants a name and a number of seconds: waitfor NAME SECONDS"
+                          : "realwait wants a number of seconds";
+            return false;
+        }
+        if (!realWait(seconds, until ? w[1] : std::string())) {
+            out_ << "timeout " << w[1] << "\n";
+        } else if (until) {
+            find(w[1]);
+        }
     } else if (cmd == "settle") {
         if (w.size() != 1) {
             error = "settle takes no argument";
@@ -179,6 +197,23 @@ bool ScriptDriver::runLine(const std::string& line, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool ScriptDriver::realWait(double seconds, const std::string& name) {
+    const auto shown = [&] {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        engine::Node* node = scene ? (scene->getName() == name ? scene : scene->findByName(name))
+                                   : nullptr;
+        return node && node->isVisibleOnScreen();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() - start < limit && !app_.isQuitRequested()) {
+        if (!name.empty() && shown()) return true;
+        app_.frame(kFrame);
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+    }
+    return name.empty() || shown();
 }
 
 void ScriptDriver::find(const std::string& what) {

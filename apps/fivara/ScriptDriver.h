@@ -11,6 +11,12 @@
 //                                            the attached text field
 //   wait SECONDS                             frames of 1/60 s (virtual time
 //                                            when headless)
+//   realwait SECONDS                         frames of 1/60 s paced by the
+//                                            wall clock, for answers that
+//                                            come over the network
+//   waitfor NAME SECONDS                     realwait until the node NAME is
+//                                            visible: answers as find, or
+//                                            "timeout NAME"
 //   settle                                   wait, in real time, until no
 //                                            worker thread the game started
 //                                            runs, then one frame
@@ -47,6 +53,9 @@ private:
     // Runs one line; false with `error` set when the line is bad.
     bool runLine(const std::string& line, std::string& error);
     void find(const std::string& what);
+    // Real-time frames for `seconds`, or until the node `name` (when not
+    // empty) is visible; false when it did not show in time.
+    bool realWait(double seconds, const std::string& name);
     void dump();
 
     engine::Application& app_;

@@ -89,6 +89,8 @@ TEST_F(ScriptDriverTest, BadLinesStopTheScriptWithStatusTwo) {
         {"wait soon", "wait wants a number"},
         {"key home", "key wants back or backspace"},
         {"find #abc", "find #TAG wants a number"},
+        {"realwait", "realwait wants a number of seconds"},
+        {"waitfor board", "waitfor wants a name and a number of seconds"},
     };
     for (const auto& [line, message] : cases) {
         EXPECT_EQ(run("dump\n" + line + "\ndump\n"), 2) << line;
@@ -96,6 +98,15 @@ TEST_F(ScriptDriverTest, BadLinesStopTheScriptWithStatusTwo) {
         // The line after the bad one never runs.
         EXPECT_EQ(out.str().find("scene", out.str().find("scene") + 1), std::string::npos);
     }
+}
+
+TEST_F(ScriptDriverTest, RealTimeWaitsRunFramesAndWaitForStopsAtTheNode) {
+    const double before = engine::Director::getInstance()->getTotalFrames();
+    ASSERT_EQ(run("realwait 0.1\nwaitfor board 5\nwaitfor nothing-here 0.1\n"), 0) << err.str();
+    EXPECT_GT(engine::Director::getInstance()->getTotalFrames() - before, 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.find("found board visible"), 0u) << text;  // at once: it is there
+    EXPECT_NE(text.find("timeout nothing-here\n"), std::string::npos) << text;
 }
 
 TEST_F(ScriptDriverTest, ShotWritesAPngAndSettleReturns) {

@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/ProgressTimer.h"
+#include "engine/StateProbe.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -47,6 +48,7 @@ RefPtr<FivaraOnlinePlayLayer> FivaraOnlinePlayLayer::create() {
 }
 
 FivaraOnlinePlayLayer::~FivaraOnlinePlayLayer() {
+    unregisterStateProvider(kName);
     if (!logic_) return;
     if (logic_->getPlaySceneCallBack() == this) logic_->setPlaySceneCallBack(nullptr);
     // A connect still running reports to nobody.
@@ -57,6 +59,7 @@ bool FivaraOnlinePlayLayer::init() {
     setName(kName);
     logic_ = makeRef<FivaraOnlineLogic>(this);
     initUI();
+    registerState();
     auto touches = EventListenerTouchOneByOne::create();
     touches->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t->getLocation()); };
     touches->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t->getLocation()); };

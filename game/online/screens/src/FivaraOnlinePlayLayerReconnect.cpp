@@ -4,6 +4,7 @@
 // seat for a grace time with the clock stopped, so a quick return finds the
 // game as it was.
 #include "engine/Director.h"
+#include "engine/StateProbe.h"
 #include "engine/ui/Helper.h"
 #include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraLoginFrame.h"
@@ -101,6 +102,21 @@ void FivaraOnlinePlayLayer::refreshPlayers() {
 void FivaraOnlinePlayLayer::showSlotsForGame() {
     lobby::setShown(root_, "dl_opponent", true);
     for (int side = 0; side < 2; ++side) lobby::setShown(slot(side), "img_piece", true);
+}
+
+void FivaraOnlinePlayLayer::registerState() {
+    registerStateProvider(kName, [this] {
+        std::string board;
+        for (int x = 0; x < kBoardLines; ++x)
+            for (int y = 0; y < kBoardLines; ++y) board += static_cast<char>('0' + board_[x][y]);
+        Node* cut = ui::Helper::seekWidgetByName(slot(kOpponentClock), "img_cut");
+        return std::vector<std::string>{
+            "online state " + std::to_string(state_),
+            "online seat " + std::to_string(mySeat_),
+            "online board " + board,
+            std::string("online cut ") + (cut && cut->isVisible() ? "1" : "0"),
+        };
+    });
 }
 
 }  // namespace FivaraOnline

@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "BotProcess.h"
+#include "ChildProcess.h"
 #include "ServerProcess.h"
 #include "engine/ui/Helper.h"
 #include "lobby/FivaraLoadLayer.h"
@@ -58,7 +58,8 @@ class OnlineReconnect : public ScreenTest {
     }
     void startBot(const std::string& device) {
         bot.reset();
-        bot = std::make_unique<BotProcess>(
+        bot = std::make_unique<ChildProcess>(
+            FIVARA_BOT_BINARY,
             std::vector<std::string>{"--gateway",
                                      "127.0.0.1:" + std::to_string(server->port("gateway")),
                                      "--room", "101", "--level", "1", "--games", "1",
@@ -132,7 +133,7 @@ class OnlineReconnect : public ScreenTest {
     }
 
     std::unique_ptr<looptest::ServerProcess> server;
-    std::unique_ptr<BotProcess> bot;
+    std::unique_ptr<ChildProcess> bot;
 };
 
 TEST_F(OnlineReconnect, ADroppedConnectionLogsInAgainAndReturnsToTheSameGame) {

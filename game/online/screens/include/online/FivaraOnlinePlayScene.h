@@ -92,6 +92,8 @@ class FivaraOnlinePlayLayer : public engine::Layer,
     void updateRelogin(float dt);
     void startRelogin();
     void layerReturnCallBack(engine::Ref* sender, int action);
+    // "online ..." lines for the script driver's dump: state, seat, board.
+    void registerState();
     int getPullBacksLeft() const { return pullBacksLeft_; }
     int getDrawsLeft() const { return drawsLeft_; }
 

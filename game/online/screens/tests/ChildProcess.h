@@ -1,7 +1,7 @@
 #pragma once
-// A fivara-bot child process as the other player at a table: started with
-// the given options and its output in a file, killed (SIGKILL) on demand or
-// when the object goes, whatever the test did.
+// A program run by a test (fivara-bot as the other player at a table, the
+// game itself): started with the given options and its output in a file,
+// killed (SIGKILL) on demand or when the object goes, whatever the test did.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,10 +17,11 @@
 
 namespace screentest {
 
-class BotProcess {
+class ChildProcess {
   public:
-    BotProcess(std::vector<std::string> args, std::string logFile) : log_(std::move(logFile)) {
-        args.insert(args.begin(), FIVARA_BOT_BINARY);
+    ChildProcess(const std::string& binary, std::vector<std::string> args, std::string logFile)
+        : log_(std::move(logFile)) {
+        args.insert(args.begin(), binary);
         pid_ = ::fork();
         if (pid_ == 0) {
             std::FILE* out = std::fopen(log_.c_str(), "a");
@@ -35,9 +36,9 @@ class BotProcess {
             ::_exit(127);
         }
     }
-    ~BotProcess() { kill(); }
-    BotProcess(const BotProcess&) = delete;
-    BotProcess& operator=(const BotProcess&) = delete;
+    ~ChildProcess() { kill(); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
     // As a crash would: no goodbye to the server.
     void kill() {
@@ -46,7 +47,7 @@ class BotProcess {
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
-    // Waits up to `limit` for the bot to end by itself; its exit status, or
+    // Waits up to `limit` for the program to end by itself; its exit status, or
     // -1 when it still runs (or was killed).
     int waitExit(std::chrono::seconds limit) {
         const auto until = std::chrono::steady_clock::now() + limit;
