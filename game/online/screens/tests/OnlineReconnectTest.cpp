@@ -16,6 +16,8 @@
 #include "engine/ui/Helper.h"
 #include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraRoomScene.h"
+#include "lobby/SaveRoomListModule.h"
+#include "lobby/SaveSelectGameModule.h"
 #include "lobby/SaveUserInfoModule.h"
 #include "match/CFivaraGobangScene.h"
 #include "net/SocketThread.h"
@@ -173,7 +175,10 @@ TEST_F(OnlineReconnect, AGameStartedAgainOnTheSameDataReturnsToTheSameGame) {
 
     // The game is gone at once, its connection with it; a new one starts.
     SocketThread::getInstance()->shutdown();
+    // What a new process would not have either.
     SaveUserInfoModule::getInstance()->clearUserData();
+    SaveRoomListModule::getInstance()->clearRooms();
+    SaveSelectGameModule::getInstance()->setCurrentRoom(0);
     relaunch();
     enterLobby();
     ASSERT_TRUE(untilMyTurn()) << log();
@@ -182,6 +187,10 @@ TEST_F(OnlineReconnect, AGameStartedAgainOnTheSameDataReturnsToTheSameGame) {
     EXPECT_EQ(board(), before);
     EXPECT_EQ(table()->getMySeat(), seat);
     EXPECT_TRUE(bot->said("the other player is back")) << log();
+    // The room is known as a whole, so another game can be asked for after this one.
+    const protocol::room_info* room = SaveSelectGameModule::getInstance()->getCurrentRoom();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->roomId, 101);
     oneMoreStoneIsAnswered();
 }
 
