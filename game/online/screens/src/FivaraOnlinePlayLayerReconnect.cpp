@@ -39,8 +39,9 @@ void FivaraOnlinePlayLayer::startRelogin() {
 
 void FivaraOnlinePlayLayer::onConnectSeverCallBack(bool connected) {
     if (!connected) {
-        lobby::connectFailed(lobby::overlayParentOf(this),
-                             [this](Ref* sender, int action) { layerReturnCallBack(sender, action); });
+        lobby::connectFailed(lobby::overlayParentOf(this), [this](Ref* sender, int action) {
+            layerReturnCallBack(sender, action);
+        });
         return;
     }
     loginAgain();

@@ -67,9 +67,7 @@ class ChildProcess {
         all << in.rdbuf();
         return all.str();
     }
-    bool said(const std::string& words) const {
-        return logText().find(words) != std::string::npos;
-    }
+    bool said(const std::string& words) const { return logText().find(words) != std::string::npos; }
 
   private:
     std::string log_;

@@ -84,9 +84,8 @@ class OnlineReconnect : public ScreenTest {
         ASSERT_TRUE(untilMyTurn()) << log();
     }
     bool untilMyTurn() {
-        return untilOnline([&] {
-            return table() && table()->getState() == FivaraOnlinePlayLayer::kMyTurn;
-        });
+        return untilOnline(
+            [&] { return table() && table()->getState() == FivaraOnlinePlayLayer::kMyTurn; });
     }
     FivaraOnlinePlayLayer* table() const {
         return dynamic_cast<FivaraOnlinePlayLayer*>(find(FivaraOnlinePlayLayer::kName));
@@ -139,8 +138,8 @@ class OnlineReconnect : public ScreenTest {
 };
 
 TEST_F(OnlineReconnect, ADroppedConnectionLogsInAgainAndReturnsToTheSameGame) {
-    server = std::make_unique<looptest::ServerProcess>(
-        std::vector<std::string>{"--no-house-players"});
+    server =
+        std::make_unique<looptest::ServerProcess>(std::vector<std::string>{"--no-house-players"});
     playOpening(3);
     const Board before = board();
     const int seat = table()->getMySeat();
@@ -166,8 +165,8 @@ TEST_F(OnlineReconnect, ADroppedConnectionLogsInAgainAndReturnsToTheSameGame) {
 }
 
 TEST_F(OnlineReconnect, AGameStartedAgainOnTheSameDataReturnsToTheSameGame) {
-    server = std::make_unique<looptest::ServerProcess>(
-        std::vector<std::string>{"--no-house-players"});
+    server =
+        std::make_unique<looptest::ServerProcess>(std::vector<std::string>{"--no-house-players"});
     playOpening(2);
     const Board before = board();
     const int seat = table()->getMySeat();
@@ -195,8 +194,8 @@ TEST_F(OnlineReconnect, AGameStartedAgainOnTheSameDataReturnsToTheSameGame) {
 }
 
 TEST_F(OnlineReconnect, TheOtherPlayerKilledAndStartedAgainIsMarkedWhileAway) {
-    server = std::make_unique<looptest::ServerProcess>(
-        std::vector<std::string>{"--no-house-players"});
+    server =
+        std::make_unique<looptest::ServerProcess>(std::vector<std::string>{"--no-house-players"});
     playOpening(2);
     EXPECT_FALSE(opponentCutShown());
     bot->kill();

@@ -59,9 +59,9 @@ class OnlineRestart : public ::testing::Test {
         std::ofstream(dir / "data" / "fivara.conf")
             << "ranking_host = none\ngateway_port = " << server.port("gateway") << "\n";
         std::ofstream(dir / (log + ".script")) << script;
-        std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(),
-                                         "--intent", "restart", "--script",
-                                         (dir / (log + ".script")).string()};
+        std::vector<std::string> args = {
+            "--headless", "--data-dir", (dir / "data").string(),           "--intent",
+            "restart",    "--script",   (dir / (log + ".script")).string()};
         if (const char* res = std::getenv("FIVARA_RES_DIR")) {
             args.push_back("--res-dir");
             args.push_back(res);
@@ -91,9 +91,9 @@ TEST_F(OnlineRestart, AGameKilledMidGameAndStartedAgainSitsAtTheSamePlace) {
     startGame(kIntoTheFirstGame, "first.log");
     bot = std::make_unique<ChildProcess>(
         FIVARA_BOT_BINARY,
-        std::vector<std::string>{"--gateway",
-                                 "127.0.0.1:" + std::to_string(server.port("gateway")), "--room",
-                                 "101", "--level", "1", "--games", "1", "--move-delay", "100"},
+        std::vector<std::string>{"--gateway", "127.0.0.1:" + std::to_string(server.port("gateway")),
+                                 "--room", "101", "--level", "1", "--games", "1", "--move-delay",
+                                 "100"},
         (dir / "bot.log").string());
     ASSERT_TRUE(waitUntil([&] { return bot->said("paired at desk"); }, std::chrono::seconds(60)))
         << log();

@@ -65,9 +65,9 @@ TEST_F(OnlineTableReconnect, TheWaitingOverlayGoesWithTheSeatingAndOffersNoRecon
         bool started;
         bool dialogExpected;
     };
-    for (const Case& c : {Case{"nobody came", false, false, true},
-                          Case{"seated", true, false, false},
-                          Case{"game started", false, true, false}}) {
+    for (const Case& c :
+         {Case{"nobody came", false, false, true}, Case{"seated", true, false, false},
+          Case{"game started", false, true, false}}) {
         SCOPED_TRACE(c.name);
         openTable(0);
         loggedInAtFreeRoom();
