@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/ProgressTimer.h"
+#include "engine/StateProbe.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -47,7 +48,10 @@ RefPtr<FivaraOnlinePlayLayer> FivaraOnlinePlayLayer::create() {
 }
 
 FivaraOnlinePlayLayer::~FivaraOnlinePlayLayer() {
-    if (logic_ && logic_->getPlaySceneCallBack() == this) logic_->setPlaySceneCallBack(nullptr);
+    if (!logic_) return;
+    if (logic_->getPlaySceneCallBack() == this) logic_->setPlaySceneCallBack(nullptr);
+    // A connect still running reports to nobody.
+    if (logic_->getConnectSeverCallBack() == this) logic_->setConnectSeverCallBack(nullptr);
 }
 
 bool FivaraOnlinePlayLayer::init() {
@@ -118,6 +122,8 @@ void FivaraOnlinePlayLayer::onEnter() {
     Layer::onEnter();
     resetTable();
     registerTableState();
+    // Opened for a game the server says the user still plays: ask for it.
+    if (GameCreator::getInstance()->takeReturnToTable()) logic_->sendReComeGame();
 }
 
 void FivaraOnlinePlayLayer::clearBoard() {
@@ -204,8 +210,10 @@ void FivaraOnlinePlayLayer::onStart() {
     }
     state_ = kWaiting;
     lobby::setShown(root_, "btn_start", false);
-    FivaraLoadLayer* overlay =
-        FivaraLoadLayer::show(lobby::overlayParentOf(this), FivaraLoadLayer::kPairing);
+    // Nobody paired within its time: the overlay offers the reconnect dialog.
+    FivaraLoadLayer* overlay = FivaraLoadLayer::show(
+        lobby::overlayParentOf(this), FivaraLoadLayer::kPairing,
+        [this](Ref* sender, int action) { layerReturnCallBack(sender, action); });
     if (overlay) overlay->setLocalZOrder(kWaitingZOrder);
 }
 
@@ -240,6 +248,9 @@ void FivaraOnlinePlayLayer::loadUser(int seat, player_info* player) {
 
 void FivaraOnlinePlayLayer::dealGameStart() {
     removeWaitingOverlay();
+    pullBacksLeft_ = kTakeBacksPerGame;
+    drawsLeft_ = kDrawOffersPerGame;
+    showCounters();
     for (int side = 0; side < 2; ++side)
         lobby::setText(slot(side), "text_time", clockText(kDefaultTurnSeconds));
     lobby::setShown(root_, "btn_start", false);
@@ -305,6 +316,8 @@ void FivaraOnlinePlayLayer::dealPlayerMoveChessPieces(MoveChessPieceStruct* move
 
 void FivaraOnlinePlayLayer::dealGameOver(GameOverStruct* over) {
     state_ = kOver;
+    pullBacksLeft_ = kTakeBacksPerGame;
+    drawsLeft_ = kDrawOffersPerGame;
     stopCountDown();
     clearAim();
     const GameOverStruct result = *over;
@@ -351,14 +364,17 @@ void FivaraOnlinePlayLayer::dealReComeGame(user_state* state) {
 
 void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
     removeWaitingOverlay();
+    clearAim();
     clearBoard();
     for (int x = 0; x < kBoardLines; ++x)
         for (int y = 0; y < kBoardLines; ++y)
             if (info->board[x][y] == 1 || info->board[x][y] == 2) putStone(x, y, info->board[x][y]);
     roundsSeen_ = roundsOf(board_);
     moveMark(info->lastX, info->lastY);
+    pullBacksLeft_ = info->pullBacksLeft;
+    drawsLeft_ = info->drawsLeft;
+    showCounters();
     lobby::setShown(root_, "btn_start", false);
-    lobby::setShown(root_, "dl_opponent", true);
     if (info->seatToMove == mySeat_) {
         state_ = kMyTurn;
         startCountDown(kOwnClock, info->secondsLeft);
@@ -366,6 +382,8 @@ void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
         state_ = kOtherTurn;
         startCountDown(kOpponentClock, info->secondsLeft);
     }
+    showSlotsForGame();
+    refreshPlayers();
 }
 
 void FivaraOnlinePlayLayer::dealchangePropUseInfo() {

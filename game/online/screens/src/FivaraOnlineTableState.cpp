@@ -5,11 +5,13 @@
 //   online seat 0 black | online seat 1 white   (once paired)
 //   online stones N
 //   online board C...C      225 digits, x * 15 + y: 0 empty, 1 Black, 2 White
+//   online cut 0|1          the opponent's dropped-connection mark
 //   online user ID          the logged-in user
 //   online points N         the user's points as the server last said
 //   online result win|lose|draw CHANGE          (the result screen)
 //   online result-line TEXT                     (the result screen)
 #include "engine/StateProbe.h"
+#include "engine/ui/Helper.h"
 #include "lobby/SaveUserInfoModule.h"
 #include "online/FivaraOnlineGameOverLayer.h"
 #include "online/FivaraOnlinePlayScene.h"
@@ -63,6 +65,8 @@ void FivaraOnlinePlayLayer::registerTableState() {
         }
         lines.push_back("online stones " + std::to_string(stones));
         lines.push_back("online board " + board);
+        const Node* cut = ui::Helper::seekWidgetByName(slot(kOpponentClock), "img_cut");
+        lines.push_back(std::string("online cut ") + (cut && cut->isVisible() ? "1" : "0"));
         if (const protocol::user_back* user = SaveUserInfoModule::getInstance()->getUserLogonResult()) {
             lines.push_back("online user " + std::to_string(user->userId));
             lines.push_back("online points " + std::to_string(user->points));

@@ -17,6 +17,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "online/FivaraOnlineLogic.h"
+#include "online/LogicCallbacks.h"
 #include "online/OnlineTableGeometry.h"
 
 namespace FivaraOnline {
@@ -31,7 +32,9 @@ class FivaraOnlinePlayScene : public CBaseScene {
     static void registerTableScene();
 };
 
-class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlaySceneCallBack {
+class FivaraOnlinePlayLayer : public engine::Layer,
+                              public FivaraOnlinePlaySceneCallBack,
+                              public ConnectSeverCallBack {
   public:
     static constexpr const char* kName = "FivaraOnlinePlayLayer";
     static constexpr const char* kLayout = "FivaraPlayLayer.json";
@@ -78,6 +81,20 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     void dealUserCut(int userId, int seat) override;
     void dealUserReCome(int userId, int seat) override;
 
+    // Connection trouble: a lost heartbeat logs in again in the background
+    // and asks the server for the table (0xC007); a failed connect offers the
+    // reconnect dialog (FivaraOnlinePlayLayerReconnect.cpp).
+    static constexpr int kTakeBacksPerGame = 3;
+    static constexpr int kDrawOffersPerGame = 3;
+    void dealCallUserRelogin() override;
+    void dealCallUserReloginResult(bool ok) override;
+    void onConnectSeverCallBack(bool connected) override;
+    void updateRelogin(float dt);
+    void startRelogin();
+    void layerReturnCallBack(engine::Ref* sender, int action);
+    int getPullBacksLeft() const { return pullBacksLeft_; }
+    int getDrawsLeft() const { return drawsLeft_; }
+
     int getState() const { return state_; }
     int getMySeat() const { return mySeat_; }
     int stoneAt(int x, int y) const { return board_[x][y]; }
@@ -116,6 +133,11 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     void showClock();
     void showHint(const std::string& text);
     int placementMode() const;
+    // Reconnect helpers (FivaraOnlinePlayLayerReconnect.cpp).
+    void loginAgain();
+    void showCounters();
+    void refreshPlayers();
+    void showSlotsForGame();
 
     engine::RefPtr<FivaraOnlineLogic> logic_;
     engine::ui::Widget* root_ = nullptr;
@@ -134,6 +156,8 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     int roundsSeen_ = 0;
     BoardPoint aim_;
     bool aiming_ = false;
+    int pullBacksLeft_ = kTakeBacksPerGame;
+    int drawsLeft_ = kDrawOffersPerGame;
 };
 
 }  // namespace FivaraOnline
