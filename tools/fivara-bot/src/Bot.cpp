@@ -242,6 +242,8 @@ void Bot::onMessage(uint16_t command, std::span<const uint8_t> body) {
             return onGameOver(body);
         case kCmdCurrencyPush:
             return onCurrency(body);
+        case kCmdChat:
+            return onChat(body);
         case kCmdLeftTable:
             if (phase_ == Phase::Leaving) {
                 if (static_cast<int>(result_.games.size()) >= options_.games) return finish();
@@ -255,7 +257,7 @@ void Bot::onMessage(uint16_t command, std::span<const uint8_t> body) {
             say("the other player is back");
             return;
         default:
-            return;  // heartbeats, skins, chat, the rest: nothing to do
+            return;  // heartbeats, skins, the rest: nothing to do
     }
 }
 
@@ -387,6 +389,16 @@ void Bot::onStation(std::span<const uint8_t> body) {
     ++turn_;
     awaitingEcho_ = false;
     if (info.seatToMove == seat_) beginTurn();
+}
+
+// A phrase of the other player gets the configured answer (the server
+// drops it when the bot spoke less than 3 s before).
+void Bot::onChat(std::span<const uint8_t> body) {
+    protocol::GameChatStruct chat;
+    if (options_.chatAnswer == 0 || phase_ != Phase::Playing || !protocol::decodeBody(body, chat) ||
+        chat.seat == seat_)
+        return;
+    sendAtTable(protocol::kCmdChat, protocol::GameChatStruct{options_.chatAnswer, seat_});
 }
 
 // The other player asks for a take-back or a draw: the bot plays on.

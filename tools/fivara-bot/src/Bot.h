@@ -75,6 +75,7 @@ class Bot {
     void onPullBackAnswer(std::span<const uint8_t> body);
     void onGameOver(std::span<const uint8_t> body);
     void onCurrency(std::span<const uint8_t> body);
+    void onChat(std::span<const uint8_t> body);
     void afterGame();
 
     void beginTurn();
