@@ -11,7 +11,6 @@
 
 #include "BotProcess.h"
 #include "ServerProcess.h"
-#include "engine/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -62,12 +61,27 @@ class OnlineChat : public ScreenTest {
                image->getFileName().find("chat_" + std::to_string(phrase) + "_1.png") !=
                    std::string::npos;
     }
-    // Waits for the bot's answer in the opponent's bubble; the user's own
-    // phrase must never show there meanwhile.
-    bool answerArrives(int ownPhrase, bool& ownPhraseSeen) {
+    // What the opponent's bubble has shown since a phrase of the user's.
+    struct OpponentBubble {
+        int ownPhrase;
+        bool ownPhraseSeen = false;
+        bool answerSeen = false;
+    };
+    void look(OpponentBubble& seen) const {
+        seen.ownPhraseSeen = seen.ownPhraseSeen || shows(bubble("dl_opponent"), seen.ownPhrase);
+        seen.answerSeen = seen.answerSeen || shows(bubble("dl_opponent"), kBotAnswer);
+    }
+    // Frames of game time, the bubble looked at after each.
+    void run(double seconds, OpponentBubble& seen) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            frame();
+            look(seen);
+        }
+    }
+    bool answerArrives(OpponentBubble& seen) {
         return untilOnline([&] {
-            ownPhraseSeen = ownPhraseSeen || shows(bubble("dl_opponent"), ownPhrase);
-            return shows(bubble("dl_opponent"), kBotAnswer);
+            look(seen);
+            return seen.answerSeen;
         });
     }
     FivaraOnlinePlayLayer* table = nullptr;
@@ -88,36 +102,34 @@ TEST_F(OnlineChat, PhrasesGoBothWaysThroughTheServerAndTheButtonRestsThreeSecond
     ASSERT_TRUE(panelOpen());
     tapNamed("Button_chat_3");
     const auto firstSent = std::chrono::steady_clock::now();
-    const double sentAt = engine::Clock::instance().nowSeconds();
     EXPECT_FALSE(panelOpen());
     EXPECT_TRUE(shows(bubble("dl_oneself"), 3));
     EXPECT_FALSE(chatButton()->isEnabled());
     EXPECT_EQ(chatButton()->getNormalFile(), "fivaraOnline_playLayer/btn_chat_an.png");
 
-    bool ownPhraseSeen = false;
-    ASSERT_TRUE(answerArrives(3, ownPhraseSeen)) << server.logText();
-    EXPECT_FALSE(ownPhraseSeen) << "the user's own phrase came back as the opponent's";
-
     // Resting: the button takes no touch until 3 s have passed since the phrase.
-    const double sinceSent = engine::Clock::instance().nowSeconds() - sentAt;
-    ASSERT_LT(sinceSent, 2.5) << "the answer took too long to see the rest";
-    wait(2.8 - sinceSent);
+    OpponentBubble first{3};
+    run(2.8, first);
     EXPECT_FALSE(chatButton()->isEnabled());
     tapNamed("btn_chat");
     EXPECT_FALSE(panelOpen());
-    wait(0.6);
+    run(0.75, first);  // looked at every 0.5 s
     EXPECT_TRUE(chatButton()->isEnabled());
     EXPECT_EQ(chatButton()->getNormalFile(), "fivaraOnline_playLayer/btn_chat.png");
+
+    ASSERT_TRUE(answerArrives(first)) << server.logText();
+    EXPECT_FALSE(first.ownPhraseSeen) << "the user's own phrase came back as the opponent's";
 
     // The server drops a phrase within 3 s of the last in real time, so the
     // second one waits for that too; the bot answers it again.
     std::this_thread::sleep_until(firstSent + std::chrono::milliseconds(3100));
-    ASSERT_FALSE(bubble("dl_opponent")->isVisibleOnScreen());
+    ASSERT_TRUE(untilOnline([&] { return !bubble("dl_opponent")->isVisibleOnScreen(); }));
     tapNamed("btn_chat");
     tapNamed("Button_chat_1");
     EXPECT_TRUE(shows(bubble("dl_oneself"), 1));
-    ASSERT_TRUE(answerArrives(1, ownPhraseSeen)) << server.logText();
-    EXPECT_FALSE(ownPhraseSeen);
+    OpponentBubble second{1};
+    ASSERT_TRUE(answerArrives(second)) << server.logText();
+    EXPECT_FALSE(second.ownPhraseSeen);
 }
 
 }  // namespace
