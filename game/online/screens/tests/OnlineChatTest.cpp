@@ -2,11 +2,13 @@
 // fivara-bot in the other seat answering every phrase with phrase 5: the
 // user's phrase shows in the user's bubble and reaches the bot, the bot's
 // answer shows in the opponent's bubble, the user's own phrase coming back
-// from the server shows nowhere else, and the chat button rests 3 s.
+// from the server shows nowhere else, and the chat button rests 3 s. With
+// FIVARA_SHOT_DIR set, the table is written there as pictures to look at.
 #include "ScreenFixture.h"
 
 #if defined(FIVARA_SERVER_BINARY) && defined(FIVARA_BOT_BINARY)
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "BotProcess.h"
@@ -84,6 +86,11 @@ class OnlineChat : public ScreenTest {
             return seen.answerSeen;
         });
     }
+    void snapshot(const std::string& name) {
+        const char* out = std::getenv("FIVARA_SHOT_DIR");
+        if (!out) return;
+        app->saveScreenshot(std::string(out) + "/" + name + "-" + locale + ".png");
+    }
     FivaraOnlinePlayLayer* table = nullptr;
 };
 
@@ -100,6 +107,7 @@ TEST_F(OnlineChat, PhrasesGoBothWaysThroughTheServerAndTheButtonRestsThreeSecond
 
     tapNamed("btn_chat");
     ASSERT_TRUE(panelOpen());
+    snapshot("online-chat-panel");
     tapNamed("Button_chat_3");
     const auto firstSent = std::chrono::steady_clock::now();
     EXPECT_FALSE(panelOpen());
@@ -130,6 +138,7 @@ TEST_F(OnlineChat, PhrasesGoBothWaysThroughTheServerAndTheButtonRestsThreeSecond
     OpponentBubble second{1};
     ASSERT_TRUE(answerArrives(second)) << server.logText();
     EXPECT_FALSE(second.ownPhraseSeen);
+    snapshot("online-chat-bubbles");
 }
 
 }  // namespace
