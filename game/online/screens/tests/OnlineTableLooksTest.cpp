@@ -1,7 +1,7 @@
 // The online table around the game itself: what a finished game does to
 // the cached points and records, the opponent's avatar arriving late, the
-// guide lines while aiming, when the chat button is offered, and the
-// table's play time.
+// guide lines while aiming, when the chat button is offered, the result
+// screen's buttons, and the table's play time.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +11,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "lobby/FivaraPlayerInfoLayer.h"
 #include "lobby/SaveRoomListModule.h"
 #include "lobby/SaveSelectGameModule.h"
 #include "lobby/SaveUserInfoModule.h"
@@ -143,6 +144,38 @@ TEST_F(OnlineTableLooks, AFinishedGameCountsInTheRecordsAndThePointsStopAtMinusT
         ASSERT_NE(change, nullptr);
         EXPECT_EQ(change->getString(), c.shown);
     }
+}
+
+TEST_F(OnlineTableLooks, TheResultScreenSharesShowsTheOpponentAndPlaysAgainOnlyWithThePoints) {
+    // A room that needs more points than the user has: playing again is refused.
+    protocol::room_info strict;
+    strict.roomId = kRoom;
+    strict.roomType = 1;
+    strict.level = 1;
+    strict.minPoints = 100;
+    const protocol::room_info rooms[] = {strict};
+    SaveRoomListModule::getInstance()->setRoomList(rooms);
+    SaveSelectGameModule::getInstance()->setCurrentRoom(kRoom);
+    openTable(0);
+    seated(0, 10, 10);
+    GameOverStruct over;
+    over.reason = GameOverStruct::kGaveUp;
+    over.change[0] = 10;
+    over.change[1] = -10;
+    table->dealGameOver(&over);
+    frame();
+
+    tapNamed("btn_share");
+    EXPECT_NE(app->getClipboardText(), "") << "the desktop shares through the clipboard";
+    tapNamed("btn_playerBox");
+    EXPECT_NE(find(FivaraPlayerInfoLayer::kName), nullptr);
+    find(FivaraPlayerInfoLayer::kName)->removeFromParent();
+
+    tapNamed("btn_continue");
+    EXPECT_EQ(find(FivaraOnlineGameOverLayer::kName), nullptr);
+    EXPECT_EQ(table->getState(), FivaraOnlinePlayLayer::kIdle);
+    EXPECT_TRUE(named("btn_start")->isVisibleOnScreen());
+    EXPECT_EQ(find("FivaraLoadLayer"), nullptr);
 }
 
 TEST_F(OnlineTableLooks, TheOpponentsAvatarIsLookedForEachSecondUntilItsFileIsThere) {
