@@ -96,7 +96,8 @@ bool FivaraOnlineGameOverLayer::init() {
 
 // The opponent's information panel, while the opponent is still at the table.
 void FivaraOnlineGameOverLayer::openPlayerBox() {
-    const protocol::player_info* other = SaveUserInfoModule::getInstance()->getPlayerInfo(otherSeat_);
+    const protocol::player_info* other =
+        SaveUserInfoModule::getInstance()->getPlayerInfo(otherSeat_);
     Node* parent = getParent();
     if (!other || !parent || parent->getChildByName(FivaraPlayerInfoLayer::kName)) return;
     parent->addChild(FivaraPlayerInfoLayer::createLayer(otherSeat_, other), kZOrder + 1,

@@ -311,6 +311,7 @@ void FivaraOnlinePlayLayer::dealGameOver(GameOverStruct* over) {
     state_ = kOver;
     stopCountDown();
     clearAim();
+    closeChatPanel();
     recordResult(*over);
     const GameOverStruct result = *over;
     const int rounds = roundsOf(board_);

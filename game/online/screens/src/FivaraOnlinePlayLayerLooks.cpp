@@ -3,6 +3,7 @@
 // points and records a finished game brings, the guide lines while aiming,
 // the play-time statistic and the room's banner advert.
 #include <cstdio>
+#include <limits>
 
 #include "bridge/PlatformBridge.h"
 #include "engine/Actions.h"
@@ -185,11 +186,10 @@ void FivaraOnlinePlayLayer::playStartAnimation() {
 
     auto appear = [](Sprite* sprite, float after, float hold) {
         sprite->setOpacity(0);
-        sprite->runAction(Sequence::create({DelayTime::create(after),
-                                            FadeIn::create(kStartFadeSeconds),
-                                            DelayTime::create(hold),
-                                            FadeOut::create(kStartFadeSeconds)})
-                              .get());
+        sprite->runAction(
+            Sequence::create({DelayTime::create(after), FadeIn::create(kStartFadeSeconds),
+                              DelayTime::create(hold), FadeOut::create(kStartFadeSeconds)})
+                .get());
     };
     const float second = 2 * kStartFadeSeconds + kStartHoldSeconds;  // when the side shows
     auto banner = Sprite::create(playLayerPicture("img_start3"));
@@ -199,10 +199,10 @@ void FivaraOnlinePlayLayer::playStartAnimation() {
     appear(banner.get(), 0, second + kStartHoldSeconds + kStartFadeSeconds);
     appear(title.get(), 0, kStartHoldSeconds);
     appear(side.get(), second, kStartHoldSeconds);
-    group->runAction(Sequence::create({DelayTime::create(second + kStartHoldSeconds +
-                                                         2 * kStartFadeSeconds),
-                                       RemoveSelf::create()})
-                         .get());
+    group->runAction(
+        Sequence::create({DelayTime::create(second + kStartHoldSeconds + 2 * kStartFadeSeconds),
+                          RemoveSelf::create()})
+            .get());
 }
 
 // Players --------------------------------------------------------------------
@@ -242,14 +242,19 @@ void FivaraOnlinePlayLayer::showTitles() {
     auto* users = SaveUserInfoModule::getInstance();
     for (int seat : {mySeat_, otherSeat_}) {
         if (const player_info* p = users->getPlayerInfo(seat))
-            lobby::setText(slotOfSeat(seat), "text_title", getChenghao(static_cast<int>(p->points)));
+            lobby::setText(slotOfSeat(seat), "text_title",
+                           getChenghao(static_cast<int>(p->points)));
     }
 }
 
 // The game's end -------------------------------------------------------------
 
 int64_t FivaraOnlinePlayLayer::pointsAfterGame(int64_t total, int64_t change) {
-    const int64_t after = total + change;
+    int64_t after = 0;
+    // The change comes from the wire: an absurd one saturates, never wraps.
+    if (__builtin_add_overflow(total, change, &after))
+        after =
+            change > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     if (after >= kPointsFloor) return after;
     return change < 0 && total < kPointsFloor ? total : kPointsFloor;
 }
@@ -258,10 +263,8 @@ int64_t FivaraOnlinePlayLayer::pointsAfterGame(int64_t total, int64_t change) {
 // floored total is rewritten to what was really added.
 void FivaraOnlinePlayLayer::recordResult(GameOverStruct& over) {
     if (mySeat_ < 0 || mySeat_ > 1) return;
-    closeChatPanel();
     auto* users = SaveUserInfoModule::getInstance();
     const int64_t mine = over.change[mySeat_];
-    const int64_t myChange = mine;
     for (int seat : {mySeat_, otherSeat_}) {
         const player_info* cached = users->getPlayerInfo(seat);
         if (!cached) continue;
@@ -281,7 +284,7 @@ void FivaraOnlinePlayLayer::recordResult(GameOverStruct& over) {
     }
     if (const protocol::user_back* login = users->getUserLogonResult()) {
         protocol::user_back updated = *login;
-        updated.points = pointsAfterGame(updated.points, myChange);
+        updated.points = pointsAfterGame(updated.points, mine);
         users->setUserLogonResult(updated);
     }
     showTitles();

@@ -99,8 +99,8 @@ TEST_F(OnlineChat, PhrasesGoBothWaysThroughTheServerAndTheButtonRestsThreeSecond
     enterTable(server);
     EXPECT_FALSE(chatButton()->isVisibleOnScreen()) << "no chat before a game";
     tapNamed("btn_start");
-    BotProcess bot({"--gateway", "127.0.0.1:" + std::to_string(server.port("gateway")),
-                    "--level", "1", "--chat", std::to_string(kBotAnswer), "--quiet"});
+    BotProcess bot({"--gateway", "127.0.0.1:" + std::to_string(server.port("gateway")), "--level",
+                    "1", "--chat", std::to_string(kBotAnswer), "--quiet"});
     ASSERT_TRUE(untilOnline([&] { return table->getState() >= FivaraOnlinePlayLayer::kMyTurn; }))
         << server.logText();
     ASSERT_TRUE(chatButton()->isVisibleOnScreen());

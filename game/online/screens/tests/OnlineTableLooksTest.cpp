@@ -2,6 +2,7 @@
 // the cached points and records, the opponent's avatar arriving late, the
 // guide lines while aiming, when the chat button is offered, the result
 // screen's buttons, and the table's play time.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,8 +63,8 @@ class OnlineTableLooks : public OnlineTableTest {
         me.userId = kMe;
         me.points = myPoints;
         users->setUserLogonResult(me);
-        for (auto [id, seat, points] : {std::tuple{kMe, mySeat, myPoints},
-                                        std::tuple{kOther, 1 - mySeat, otherPoints}}) {
+        for (auto [id, seat, points] :
+             {std::tuple{kMe, mySeat, myPoints}, std::tuple{kOther, 1 - mySeat, otherPoints}}) {
             player_info p;
             p.userId = id;
             p.seat = seat;
@@ -103,17 +104,19 @@ int count(const std::string& text, const std::string& part) {
 
 TEST_F(OnlineTableLooks, AFinishedGameCountsInTheRecordsAndThePointsStopAtMinusThirty) {
     const struct {
-        int64_t mine, other, change;            // points before, the user's change
-        int64_t mineAfter, otherAfter;          // points after
-        const char* shown;                      // the change on the result screen
-        int wins, losses, draws;                // the user's record; the opponent's mirrors it
+        int64_t mine, other, change;    // points before, the user's change
+        int64_t mineAfter, otherAfter;  // points after
+        const char* shown;              // the change on the result screen
+        int wins, losses, draws;        // the user's record; the opponent's mirrors it
     } cases[] = {
         {100, 40, 10, 110, 30, "+10", 1, 0, 0},
-        {-30, 50, -5, -30, 55, "0", 0, 1, 0},   // already at the floor: stays there
-        {-28, 0, -5, -30, 5, "-2", 0, 1, 0},    // only what is left above the floor goes
-        {20, -30, 10, 30, -30, "+10", 1, 0, 0}, // the opponent's loss stops at the floor too
-        {-40, 0, -5, -40, 5, "0", 0, 1, 0},     // below the floor a loss takes nothing
+        {-30, 50, -5, -30, 55, "0", 0, 1, 0},    // already at the floor: stays there
+        {-28, 0, -5, -30, 5, "-2", 0, 1, 0},     // only what is left above the floor goes
+        {20, -30, 10, 30, -30, "+10", 1, 0, 0},  // the opponent's loss stops at the floor too
+        {-40, 0, -5, -40, 5, "0", 0, 1, 0},      // below the floor a loss takes nothing
         {7, 9, 0, 7, 9, "0", 0, 0, 1},
+        // An absurd change from the wire saturates instead of wrapping round.
+        {100, 0, INT64_MAX, INT64_MAX, -30, "+9223372036854775707", 1, 0, 0},
     };
     openTable(1);
     for (const auto& c : cases) {
@@ -135,12 +138,12 @@ TEST_F(OnlineTableLooks, AFinishedGameCountsInTheRecordsAndThePointsStopAtMinusT
         EXPECT_EQ(cached(kOther).losses, c.wins);
         EXPECT_EQ(cached(kOther).draws, c.draws);
         EXPECT_EQ(textIn("dl_oneself", "text_title"), getChenghao(static_cast<int>(c.mineAfter)));
-        EXPECT_EQ(textIn("dl_opponent", "text_title"),
-                  getChenghao(static_cast<int>(c.otherAfter)));
-        auto* result = dynamic_cast<FivaraOnlineGameOverLayer*>(find(FivaraOnlineGameOverLayer::kName));
+        EXPECT_EQ(textIn("dl_opponent", "text_title"), getChenghao(static_cast<int>(c.otherAfter)));
+        auto* result =
+            dynamic_cast<FivaraOnlineGameOverLayer*>(find(FivaraOnlineGameOverLayer::kName));
         ASSERT_NE(result, nullptr);
         auto* change = engine::ui::Helper::seekWidgetByName<engine::ui::Text>(result->getRoot(),
-                                                                             "text_change");
+                                                                              "text_change");
         ASSERT_NE(change, nullptr);
         EXPECT_EQ(change->getString(), c.shown);
     }
@@ -193,9 +196,9 @@ TEST_F(OnlineTableLooks, TheOpponentsAvatarIsLookedForEachSecondUntilItsFileIsTh
 
     // The download lands: the next look finds it and the looking stops.
     const std::string file = (dir / (std::to_string(kOther) + ".png")).string();
-    std::filesystem::copy_file(
-        engine::FileUtils::getInstance()->fullPathForFilename("fivaraOnline_playLayer/img_mark.png"),
-        file);
+    std::filesystem::copy_file(engine::FileUtils::getInstance()->fullPathForFilename(
+                                   "fivaraOnline_playLayer/img_mark.png"),
+                               file);
     wait(1.1);
     EXPECT_EQ(opponentHead()->getFileName(), file);
     EXPECT_FALSE(table->isScheduled("updateImage"));
@@ -258,11 +261,8 @@ TEST_F(OnlineTableLooks, TheChatButtonIsOfferedInChineseAwayFromFriendTablesAtSt
         int room;
         bool offered;
     } cases[] = {
-        {"zh_CN", kRoom, true},
-        {"zh_TW", kRoom, true},
-        {"ja_JP", kRoom, false},
-        {"en_US", kRoom, false},
-        {"zh_CN", kFriendRoom, false},
+        {"zh_CN", kRoom, true},  {"zh_TW", kRoom, true},        {"ja_JP", kRoom, false},
+        {"en_US", kRoom, false}, {"zh_CN", kFriendRoom, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " in room " + std::to_string(c.room));

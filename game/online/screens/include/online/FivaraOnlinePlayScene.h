@@ -175,7 +175,7 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     int roundsSeen_ = 0;
     BoardPoint aim_;
     bool aiming_ = false;
-    int64_t lastChatMs_ = 0;  // 0: no phrase sent yet
+    int64_t lastChatMs_ = 0;      // 0: no phrase sent yet
     uint32_t awaitedAvatar_ = 0;  // the opponent whose avatar file is not there yet
     engine::RefPtr<engine::Sprite> guideAcross_;
     engine::RefPtr<engine::Sprite> guideDown_;
