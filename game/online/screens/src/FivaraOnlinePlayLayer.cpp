@@ -34,7 +34,7 @@ constexpr float kConfirmLift = 50.0f;
 constexpr float kPulseScale = 1.2f;
 constexpr float kPulseSeconds = 0.4f;
 constexpr const char* kFiveRingName = "img_guangquan";
-constexpr const char* kFiveRingPicture = "fivaraOnline_playLayer/img_guangquan1.png";
+constexpr const char* kFiveRingPicture = "fivaraOnline_playLayer/img_guangquan.png";
 constexpr float kFiveShowSeconds = 2.0f;
 constexpr const char* kRingName = "progress_ring";
 constexpr const char* kRingPicture = "fivaraOnline_playLayer/img_ring.png";
@@ -99,6 +99,7 @@ void FivaraOnlinePlayLayer::initUI() {
     }
     lobby::setShown(root_, "dl_opponent", false);
     lobby::setText(root_, "text_HintMessage", "");
+    initLooks();
 }
 
 void FivaraOnlinePlayLayer::addRing(Node* playerSlot) {
@@ -124,6 +125,14 @@ void FivaraOnlinePlayLayer::onEnter() {
     registerTableState();
     // Opened for a game the server says the user still plays: ask for it.
     if (GameCreator::getInstance()->takeReturnToTable()) logic_->sendReComeGame();
+    startPlayTime();
+    showRoomAdvert();
+}
+
+void FivaraOnlinePlayLayer::onExit() {
+    unregisterTableState();
+    stopLooks();
+    Layer::onExit();
 }
 
 void FivaraOnlinePlayLayer::clearBoard() {
@@ -143,6 +152,10 @@ void FivaraOnlinePlayLayer::resetTable() {
     clearBoard();
     unschedule("showGameOver");
     while (Node* ring = boardImage_->getChildByName(kFiveRingName)) ring->removeFromParent();
+    removeChildByName("img_wuzilianzhu");
+    removeChildByName("start_animation");
+    lobby::setShown(slot(kOwnClock), "img_xianshou", false);
+    hideChat();
     clearAim();
     stopCountDown();
     lobby::setShown(root_, "btn_start", true);
@@ -240,10 +253,7 @@ void FivaraOnlinePlayLayer::loadUser(int seat, player_info* player) {
     if (!s || !player) return;
     lobby::setText(s, "text_name", ClipString(player->nickname));
     lobby::setText(s, "text_title", getChenghao(static_cast<int>(player->points)));
-    if (auto* head = ui::Helper::seekWidgetByName<ui::ImageView>(s, "img_head")) {
-        head->loadTexture(player->sex == 1 ? "fivaraOnline_roomLayer/btn_player.png"
-                                           : "fivaraOnline_roomLayer/btn_player1.png");
-    }
+    showAvatar(seat, *player);
 }
 
 void FivaraOnlinePlayLayer::dealGameStart() {
@@ -255,6 +265,7 @@ void FivaraOnlinePlayLayer::dealGameStart() {
         lobby::setText(slot(side), "text_time", clockText(kDefaultTurnSeconds));
     lobby::setShown(root_, "btn_start", false);
     showHint("");
+    startLooks();
 }
 
 void FivaraOnlinePlayLayer::dealCallMoveChessPieces(CallMoveStruct* call) {
@@ -320,6 +331,8 @@ void FivaraOnlinePlayLayer::dealGameOver(GameOverStruct* over) {
     drawsLeft_ = kDrawOffersPerGame;
     stopCountDown();
     clearAim();
+    closeChatPanel();
+    recordResult(*over);
     const GameOverStruct result = *over;
     const int rounds = roundsOf(board_);
     if (!result.hasFive()) {
@@ -327,6 +340,7 @@ void FivaraOnlinePlayLayer::dealGameOver(GameOverStruct* over) {
         return;
     }
     // The five is ringed on the board for a moment before the result.
+    showFiveTitle();
     const Size size = boardImage_->getContentSize();
     for (int i = 0; i < 5; ++i) {
         auto ring = Sprite::create(kFiveRingPicture);
@@ -345,7 +359,7 @@ void FivaraOnlinePlayLayer::showGameOver(const GameOverStruct& over, int rounds)
     auto result = FivaraOnlineGameOverLayer::create(over, mySeat_, otherSeat_, rounds);
     result->setCallback([this](int action) {
         resetTable();
-        if (action == FivaraOnlineGameOverLayer::kPlayAgain) onStart();
+        if (action == FivaraOnlineGameOverLayer::kPlayAgain) playAgain();
     });
     parent->addChild(result, FivaraOnlineGameOverLayer::kZOrder, FivaraOnlineGameOverLayer::kName);
 }
@@ -384,6 +398,7 @@ void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
     }
     showSlotsForGame();
     refreshPlayers();
+    offerChat();
 }
 
 void FivaraOnlinePlayLayer::dealchangePropUseInfo() {
@@ -401,6 +416,8 @@ void FivaraOnlinePlayLayer::dealUserReCome(int, int seat) {
 // Touches ------------------------------------------------------------------
 
 bool FivaraOnlinePlayLayer::touchBegan(Vec2 at) {
+    // A touch beside the open chat panel closes it and does nothing else.
+    if (closeChatPanel()) return false;
     if (state_ != kMyTurn) return false;
     // The confirm button sits over the board; its touch is its own.
     auto* gou = ui::Helper::seekWidgetByName(root_, "btn_gou");
@@ -445,6 +462,7 @@ void FivaraOnlinePlayLayer::showAim(BoardPoint point, bool confirm) {
     ghost_->setTexture(stonePicture(mySeat_, true));
     ghost_->setPosition(local);
     ghost_->setVisible(true);
+    showGuides(local);
     aim_ = confirm ? point : BoardPoint{};
     if (Node* gou = ui::Helper::seekWidgetByName(root_, "btn_gou")) {
         const Vec2 world = boardImage_->convertToWorldSpace({local.x, local.y + kConfirmLift});
@@ -457,6 +475,7 @@ void FivaraOnlinePlayLayer::clearAim() {
     aim_ = BoardPoint{};
     aiming_ = false;
     if (ghost_) ghost_->setVisible(false);
+    hideGuides();
     if (root_) lobby::setShown(root_, "btn_gou", false);
 }
 

@@ -75,9 +75,8 @@ void FivaraOnlinePlayLayer::registerTableState() {
     });
 }
 
-void FivaraOnlinePlayLayer::onExit() {
+void FivaraOnlinePlayLayer::unregisterTableState() {
     unregisterStateProvider(kTableProbe);
-    Layer::onExit();
 }
 
 void FivaraOnlineGameOverLayer::onEnter() {

@@ -2,7 +2,7 @@
 // The result screen over the table after a game: won, lost or drawn, the
 // points it brought, and the result line (room, rounds, how it ended). Its
 // buttons call back with an action: 0 close (back to the idle table), 1
-// play again.
+// play again; two more share the game and show the opponent's information.
 //
 // Main thread only.
 
@@ -44,6 +44,7 @@ class FivaraOnlineGameOverLayer : public engine::LayerColor {
 
   private:
     void finish(int action);
+    void openPlayerBox();
 
     protocol::GameOverStruct over_;
     int mySeat_;

@@ -28,6 +28,9 @@ class FivaraOnlinePlayScene : public CBaseScene {
     static engine::RefPtr<FivaraOnlinePlayScene> create();
     bool init() override;
     void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
+    // The table's play time pauses while the game is in the background.
+    void EnterBackGround() override;
+    void EnterForeGround() override;
     // Makes the lobby's room entry open this scene.
     static void registerTableScene();
 };
@@ -53,6 +56,7 @@ class FivaraOnlinePlayLayer : public engine::Layer,
     ~FivaraOnlinePlayLayer() override;
     bool init() override;
     void onEnter() override;
+    void onExit() override;
 
     // The start button: ask to be paired.
     void onStart();
@@ -108,10 +112,53 @@ class FivaraOnlinePlayLayer : public engine::Layer,
 
     // State lines for the script driver while the table is shown
     // (FivaraOnlineTableState.cpp).
-    void onExit() override;
     void registerTableState();
+    void unregisterTableState();
+    // Quick chat, the start animation, the players' pictures and titles, the
+    // points and records of a finished game, the aiming guide lines, the
+    // play-time statistic and the room's advert (FivaraOnlinePlayLayerLooks.cpp).
+    static constexpr const char* kPlayTimeName = "fivaraOnline";
+    static constexpr int kChatPhrases = 7;
+    static constexpr int64_t kChatPauseMs = 3000;
+    static constexpr int64_t kPointsFloor = -30;
+    // What the looks leave behind when the table goes: play time, the advert.
+    void stopLooks();
+    // The chat button: opens the phrase panel, or closes it when open.
+    void toggleChatPanel();
+    // A phrase button: the user's bubble, the phrase to the table, and the
+    // chat button resting for kChatPauseMs.
+    void sendChat(int phrase);
+    void dealGetMsg(GameChatStruct* chat) override;
+    void updateChatBtn(float dt);
+    // The opponent's avatar file, looked for until it is there.
+    void updateImage(float dt);
+    // Play time stops while the game is in the background.
+    void enterBackground();
+    void enterForeground();
+    // Points after a game: the change added, never below kPointsFloor by a
+    // loss, and a loss never lifts a total that is already below it.
+    static int64_t pointsAfterGame(int64_t total, int64_t change);
 
   private:
+    void initLooks();
+    bool chatOffered() const;
+    void offerChat();
+    void hideChat();
+    bool closeChatPanel();
+    void setChatButtonEnabled(bool enabled);
+    void showBubble(int side, int phrase);
+    void startLooks();
+    void playStartAnimation();
+    void showAvatar(int seat, const player_info& player);
+    void recordResult(GameOverStruct& over);
+    void showTitles();
+    void showFiveTitle();
+    void showGuides(engine::Vec2 local);
+    void hideGuides();
+    void playAgain();
+    void startPlayTime();
+    void stopPlayTime();
+    void showRoomAdvert();
     void initUI();
     void resetTable();
     void clearBoard();
@@ -158,6 +205,12 @@ class FivaraOnlinePlayLayer : public engine::Layer,
     bool aiming_ = false;
     int pullBacksLeft_ = kTakeBacksPerGame;
     int drawsLeft_ = kDrawOffersPerGame;
+    int64_t lastChatMs_ = 0;      // 0: no phrase sent yet
+    uint32_t awaitedAvatar_ = 0;  // the opponent whose avatar file is not there yet
+    engine::RefPtr<engine::Sprite> guideAcross_;
+    engine::RefPtr<engine::Sprite> guideDown_;
+    bool playTimeOpen_ = false;
+    bool advertShown_ = false;
 };
 
 }  // namespace FivaraOnline
