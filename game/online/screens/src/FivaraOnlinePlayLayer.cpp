@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "bridge/PlatformBridge.h"
@@ -95,6 +96,7 @@ void FivaraOnlinePlayLayer::initUI() {
     }
     lobby::setShown(root_, "dl_opponent", false);
     lobby::setText(root_, "text_HintMessage", "");
+    initMenu();
 }
 
 void FivaraOnlinePlayLayer::addRing(Node* playerSlot) {
@@ -139,6 +141,8 @@ void FivaraOnlinePlayLayer::resetTable() {
     clearAim();
     stopCountDown();
     lobby::setShown(root_, "btn_start", true);
+    lobby::setShown(root_, "btn_menu", true);
+    resetRequests();
     reskin();
 }
 
@@ -198,23 +202,16 @@ void FivaraOnlinePlayLayer::removeWaitingOverlay() {
 void FivaraOnlinePlayLayer::onStart() {
     if (state_ == kWaiting) return;
     if (logic_->sendAgreeGame() != 1) {
-        showHint(getStrByLanguage(IDX_LN_Integral_Not_Enough, 0));
+        openJumpBox(FivaraOnlineJumpBoxLayer::kLackPoint);
         return;
     }
     state_ = kWaiting;
     lobby::setShown(root_, "btn_start", false);
+    closeMenu();
+    lobby::setShown(root_, "btn_menu", false);
     FivaraLoadLayer* overlay =
         FivaraLoadLayer::show(lobby::overlayParentOf(this), FivaraLoadLayer::kPairing);
     if (overlay) overlay->setLocalZOrder(kWaitingZOrder);
-}
-
-void FivaraOnlinePlayLayer::dealReturn() {
-    // Mid-game the leave costs double; the confirmation dialog comes with
-    // the dialogs, until then the button does nothing while a game runs.
-    if (state_ == kSeated || state_ == kMyTurn || state_ == kOtherTurn) return;
-    logic_->sendUserUp();
-    logic_->setPlaySceneCallBack(nullptr);
-    GameCreator::getInstance()->enterLobby();
 }
 
 void FivaraOnlinePlayLayer::setSeatNo(int seat) {
@@ -224,6 +221,8 @@ void FivaraOnlinePlayLayer::setSeatNo(int seat) {
     reskin();
     removeWaitingOverlay();
     lobby::setShown(root_, "dl_opponent", true);
+    lobby::setShown(root_, "btn_menu", true);
+    setMenuBtnStation();
 }
 
 void FivaraOnlinePlayLayer::loadUser(int seat, player_info* player) {
@@ -243,6 +242,7 @@ void FivaraOnlinePlayLayer::dealGameStart() {
         lobby::setText(slot(side), "text_time", clockText(kDefaultTurnSeconds));
     lobby::setShown(root_, "btn_start", false);
     showHint("");
+    resetRequests();
 }
 
 void FivaraOnlinePlayLayer::dealCallMoveChessPieces(CallMoveStruct* call) {
@@ -254,6 +254,7 @@ void FivaraOnlinePlayLayer::dealCallMoveChessPieces(CallMoveStruct* call) {
         clearAim();
         startCountDown(kOpponentClock, call->seconds);
     }
+    setMenuBtnStation();
 }
 
 bool FivaraOnlinePlayLayer::placeStone(int x, int y) {
@@ -267,6 +268,7 @@ bool FivaraOnlinePlayLayer::placeStone(int x, int y) {
     clearAim();
     logic_->sendTableBody(protocol::kCmdMove, MoveChessPieceStruct{mySeat_, x, y, mySeat_ + 1});
     state_ = kOtherTurn;
+    setMenuBtnStation();
     return true;
 }
 
@@ -298,12 +300,17 @@ void FivaraOnlinePlayLayer::dealPlayerMoveChessPieces(MoveChessPieceStruct* move
     if (move->seat != mySeat_ || board_[move->x][move->y] == 0)
         putStone(move->x, move->y, move->stone);
     moveMark(move->x, move->y);
-    roundsSeen_ = std::max(roundsSeen_, roundsOf(board_));
+    noteRounds();
+    setMenuBtnStation();
     SoundManager::getInstance()->playEffect("sound/effect/go.wav");
 }
 
 void FivaraOnlinePlayLayer::dealGameOver(GameOverStruct* over) {
     state_ = kOver;
+    closeMenu();
+    closeJumpBox();
+    lobby::overlayParentOf(this)->removeChildByTag(kTopPanelTag);
+    resetRequests();
     stopCountDown();
     clearAim();
     const GameOverStruct result = *over;
@@ -357,6 +364,9 @@ void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
     roundsSeen_ = roundsOf(board_);
     moveMark(info->lastX, info->lastY);
     lobby::setShown(root_, "btn_start", false);
+    lobby::setShown(root_, "btn_menu", true);
+    pullBackLeft_ = std::clamp(info->pullBacksLeft, 0, kRequestsPerGame);
+    drawLeft_ = std::clamp(info->drawsLeft, 0, kRequestsPerGame);
     lobby::setShown(root_, "dl_opponent", true);
     if (info->seatToMove == mySeat_) {
         state_ = kMyTurn;
@@ -365,6 +375,7 @@ void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
         state_ = kOtherTurn;
         startCountDown(kOpponentClock, info->secondsLeft);
     }
+    setMenuBtnStation();
 }
 
 void FivaraOnlinePlayLayer::dealchangePropUseInfo() {
@@ -382,7 +393,12 @@ void FivaraOnlinePlayLayer::dealUserReCome(int, int seat) {
 // Touches ------------------------------------------------------------------
 
 bool FivaraOnlinePlayLayer::touchBegan(Vec2 at) {
-    if (state_ != kMyTurn) return false;
+    // An open menu takes the touch that closes it.
+    if (isMenuOpen()) {
+        closeMenu();
+        return true;
+    }
+    if (state_ != kMyTurn || isTouchTaken()) return false;
     // The confirm button sits over the board; its touch is its own.
     auto* gou = ui::Helper::seekWidgetByName(root_, "btn_gou");
     if (gou && gou->isVisible() && gou->hitTest(at)) return false;
@@ -501,10 +517,6 @@ void FivaraOnlinePlayLayer::showClock() {
         r->setVisible(true);
         r->setPercentage(ringPercent(remaining_, turnSeconds_));
     }
-}
-
-void FivaraOnlinePlayLayer::showHint(const std::string& text) {
-    lobby::setText(root_, "text_HintMessage", text);
 }
 
 }  // namespace FivaraOnline

@@ -16,6 +16,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "online/FivaraOnlineJumpBoxLayer.h"
 #include "online/FivaraOnlineLogic.h"
 #include "online/OnlineTableGeometry.h"
 
@@ -89,6 +90,38 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     engine::ProgressTimer* ring(int side) const;
     FivaraOnlineLogic* getLogic() const { return logic_.get(); }
 
+    // The menu, the requests and their dialogs -------------------------------
+    static constexpr int kRequestsPerGame = 3;
+    static constexpr int kRequestFromRound = 5;
+    static constexpr int kTopPanelTag = 55;
+    // "btn_menu" opens "dl_menu"; any touch elsewhere while it is open closes it.
+    void openMenu();
+    void closeMenu();
+    bool isMenuOpen() const;
+    // Enables the take-back, draw and give-up buttons by the table's state
+    // and shows the counters; run after everything that changes one.
+    void setMenuBtnStation();
+    bool canRequestPullBack() const;
+    bool canRequestDraw() const;
+    bool canGiveUp() const;
+    // Opens a dialog of this type over the table, replacing any open one.
+    FivaraOnlineJumpBoxLayer* openJumpBox(int type);
+    FivaraOnlineJumpBoxLayer* getJumpBox() const;
+    void closeJumpBox();
+    // Whatever an open panel or dialog takes is not the board's.
+    bool isTouchTaken() const;
+    // Sends 0xB103, forgets the table's players and goes back to the lobby.
+    void leaveTable();
+    int getPullBackLeft() const { return pullBackLeft_; }
+    int getDrawLeft() const { return drawLeft_; }
+    bool isPullBackAllowed() const { return pullBackAllowed_; }
+    bool isDrawAllowed() const { return drawAllowed_; }
+
+    void dealPlayerRequestPullBack(RequestPullBack* request) override;
+    void dealPlayerRequestPullBackResult(RequestPullBackResult* result) override;
+    void dealPlayerRequestDraw(RequestPullBack* request) override;
+    void dealPlayerRequestDrawResult(RequestPullBackResult* result) override;
+
   private:
     void initUI();
     void resetTable();
@@ -109,7 +142,7 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     void stopCountDown();
     void updateClock(float dt);
     void showClock();
-    void showHint(const std::string& text);
+    void showHint(const std::string& text, bool animated = false);
     int placementMode() const;
 
     engine::RefPtr<FivaraOnlineLogic> logic_;
@@ -129,6 +162,20 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     int roundsSeen_ = 0;
     BoardPoint aim_;
     bool aiming_ = false;
+
+    // The menu, the requests and their dialogs.
+    void initMenu();
+    void resetRequests();
+    void noteRounds();
+    void requestFromMenu(int type);
+    void openSetting();
+    void takeBack(const RequestPullBackResult& result);
+    int pullBackLeft_ = kRequestsPerGame;
+    int drawLeft_ = kRequestsPerGame;
+    bool pullBackAllowed_ = false;
+    bool drawAllowed_ = false;
+    engine::Vec2 hintPlace_;
+    bool hintPlaced_ = false;
 };
 
 }  // namespace FivaraOnline
