@@ -1,0 +1,141 @@
+// The online table's menu, dialogs and hint line on the headless game,
+// driven through the listener calls: what an open panel or dialog takes
+// never reaches the board, the back key answers an open dialog, a start
+// refused for points opens its dialog, and the hint's two forms.
+#include "OnlineTableFixture.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Text.h"
+#include "online/FivaraOnlineJumpBoxLayer.h"
+#include "online/GameCreator.h"
+#include "text/GameText.h"
+
+using namespace screentest;
+using FivaraOnline::BoardPoint;
+using FivaraOnline::FivaraOnlineJumpBoxLayer;
+using FivaraOnline::FivaraOnlinePlayLayer;
+
+namespace {
+
+class OnlineTableMenu : public OnlineTableTest {
+  protected:
+    void startGame(int seat) {
+        openTable(seat);
+        table->dealGameStart();
+        turn(seat, 30);
+    }
+    void tapPoint(int x, int y) {
+        const engine::Vec2 p = table->pointOnScreen(x, y);
+        tap(p.x, p.y);
+    }
+    bool shown(const std::string& name) const {
+        engine::Node* w = find(name);
+        return w && w->isVisibleOnScreen();
+    }
+    engine::ui::Text* hint() const {
+        return engine::ui::Helper::seekWidgetByName<engine::ui::Text>(table->getRoot(),
+                                                                      "text_HintMessage");
+    }
+};
+
+TEST_F(OnlineTableMenu, TouchesAnOpenMenuOrDialogTakesNeverReachTheBoard) {
+    startGame(0);
+    tapNamed("btn_menu");
+    ASSERT_TRUE(shown("dl_menu"));
+    tapPoint(10, 7);  // beside the menu: the touch only closes it
+    EXPECT_FALSE(shown("dl_menu"));
+    EXPECT_EQ(table->getAim(), BoardPoint{});
+
+    tapNamed("btn_menu");
+    tapNamed("btn_return");  // mid-game: asks first
+    ASSERT_TRUE(shown("dl_return"));
+    EXPECT_EQ(table->getState(), FivaraOnlinePlayLayer::kMyTurn);
+    tapPoint(7, 7);
+    EXPECT_EQ(table->getAim(), BoardPoint{});
+    tapNamed("btn_cancel");
+    EXPECT_EQ(find("dl_return"), nullptr);
+    EXPECT_EQ(sceneName(), FivaraOnline::FivaraOnlinePlayScene::kName);
+
+    tapPoint(7, 7);
+    EXPECT_EQ(table->getAim(), (BoardPoint{7, 7}));
+}
+
+TEST_F(OnlineTableMenu, TheBackKeyCancelsAConfirmationButLeavesAnAnswerOpen) {
+    startGame(1);
+    back();
+    ASSERT_TRUE(shown("dl_return"));
+    back();
+    EXPECT_EQ(find("dl_return"), nullptr);
+    EXPECT_EQ(sceneName(), FivaraOnline::FivaraOnlinePlayScene::kName);
+
+    FivaraOnline::RequestPullBack request{0};
+    table->dealPlayerRequestPullBack(&request);
+    frame();
+    ASSERT_TRUE(shown("dl_replyPullBack"));
+    back();
+    EXPECT_TRUE(shown("dl_replyPullBack"));
+    EXPECT_EQ(find("dl_return"), nullptr);
+    // Only one dialog at a time: the game's end closes it.
+    FivaraOnline::GameOverStruct over;
+    table->dealGameOver(&over);
+    frame();
+    EXPECT_EQ(find(FivaraOnlineJumpBoxLayer::kName), nullptr);
+}
+
+TEST_F(OnlineTableMenu, AStartRefusedForPointsOpensItsDialogWhoseOkLeavesTheTable) {
+    launch();
+    engine::Director::getInstance()->replaceScene(FivaraOnline::FivaraOnlinePlayScene::create());
+    frame();
+    table = dynamic_cast<FivaraOnlinePlayLayer*>(find(FivaraOnlinePlayLayer::kName));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->getState(), FivaraOnlinePlayLayer::kIdle);
+    tapNamed("btn_start");  // no room and no login here: the logic refuses
+    ASSERT_TRUE(shown("dl_lackPoint"));
+    EXPECT_EQ(find("dl_lackPoint")->findByName("btn_cancel"), nullptr);
+    EXPECT_EQ(table->getState(), FivaraOnlinePlayLayer::kIdle);
+    int lobbies = 0;
+    GameCreator::getInstance()->setLobbySceneFactory([&lobbies] {
+        ++lobbies;
+        return engine::Scene::create();
+    });
+    tapNamed("btn_ok");
+    GameCreator::getInstance()->setLobbySceneFactory(nullptr);
+    EXPECT_EQ(lobbies, 1);
+    EXPECT_NE(sceneName(), FivaraOnline::FivaraOnlinePlayScene::kName);
+}
+
+class OnlineTableHint : public OnlineTableMenu {
+  protected:
+    void SetUp() override {
+        locale = "ja_JP";
+        OnlineTableMenu::SetUp();
+    }
+};
+
+TEST_F(OnlineTableHint, TheWaitingTextStandsStillAndAnAnswerRisesIntoPlaceAndFadesOut) {
+    startGame(0);
+    FivaraOnline::RequestPullBack mine{0};
+    table->dealPlayerRequestPullBack(&mine);
+    frame();
+    const engine::Vec2 place = hint()->getPosition();
+    EXPECT_EQ(hint()->getString(), getStrByLanguage(IDX_LN_Wait_Confirm_You_Undo, 0));
+    EXPECT_EQ(hint()->getFontSize(), 26);
+    wait(3);
+    EXPECT_EQ(hint()->getOpacity(), 255);
+    EXPECT_EQ(hint()->getPosition().y, place.y);
+
+    FivaraOnline::RequestPullBackResult refused;
+    refused.seat = 1;
+    table->dealPlayerRequestPullBackResult(&refused);
+    EXPECT_EQ(hint()->getString(), getStrByLanguage(IDX_LN_Refuse_Your_Undo_Request, 0));
+    EXPECT_EQ(hint()->getFontSize(), 40);
+    EXPECT_EQ(hint()->getPosition().y, place.y - 10);
+    EXPECT_EQ(hint()->getOpacity(), 0);
+    wait(0.5);
+    EXPECT_NEAR(hint()->getPosition().y, place.y, 0.5);
+    EXPECT_GT(hint()->getOpacity(), 200);
+    wait(1.1);
+    EXPECT_EQ(hint()->getOpacity(), 0);
+    EXPECT_EQ(table->stoneAt(0, 0), 0) << "a refusal takes nothing off the board";
+}
+
+}  // namespace
