@@ -77,6 +77,7 @@ void FivaraOnlinePlayLayer::initUI() {
         boardImage_ = empty.get();
     }
     mark_ = Sprite::create("fivaraOnline_playLayer/img_mark.png");
+    mark_->setName("img_mark");
     mark_->setVisible(false);
     boardImage_->addChild(mark_, kMarkZOrder);
     ghost_ = Sprite::create(stonePicture(0, true));
@@ -201,10 +202,11 @@ void FivaraOnlinePlayLayer::removeWaitingOverlay() {
 
 void FivaraOnlinePlayLayer::onStart() {
     if (state_ == kWaiting) return;
-    if (logic_->sendAgreeGame() != 1) {
-        openJumpBox(FivaraOnlineJumpBoxLayer::kLackPoint);
-        return;
-    }
+    if (!askToPlay()) openJumpBox(FivaraOnlineJumpBoxLayer::kLackPoint);
+}
+
+bool FivaraOnlinePlayLayer::askToPlay() {
+    if (logic_->sendAgreeGame() != 1) return false;
     state_ = kWaiting;
     lobby::setShown(root_, "btn_start", false);
     closeMenu();
@@ -212,6 +214,7 @@ void FivaraOnlinePlayLayer::onStart() {
     FivaraLoadLayer* overlay =
         FivaraLoadLayer::show(lobby::overlayParentOf(this), FivaraLoadLayer::kPairing);
     if (overlay) overlay->setLocalZOrder(kWaitingZOrder);
+    return true;
 }
 
 void FivaraOnlinePlayLayer::setSeatNo(int seat) {
@@ -338,7 +341,8 @@ void FivaraOnlinePlayLayer::showGameOver(const GameOverStruct& over, int rounds)
     auto result = FivaraOnlineGameOverLayer::create(over, mySeat_, otherSeat_, rounds);
     result->setCallback([this](int action) {
         resetTable();
-        if (action == FivaraOnlineGameOverLayer::kPlayAgain) onStart();
+        // Refused after a game, the start button simply stays.
+        if (action == FivaraOnlineGameOverLayer::kPlayAgain) askToPlay();
     });
     parent->addChild(result, FivaraOnlineGameOverLayer::kZOrder, FivaraOnlineGameOverLayer::kName);
 }

@@ -5,6 +5,7 @@
 #include "OnlineTableFixture.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
+#include "lobby/FivaraSettingLayer.h"
 #include "online/FivaraOnlineJumpBoxLayer.h"
 #include "online/GameCreator.h"
 #include "text/GameText.h"
@@ -55,8 +56,59 @@ TEST_F(OnlineTableMenu, TouchesAnOpenMenuOrDialogTakesNeverReachTheBoard) {
     EXPECT_EQ(find("dl_return"), nullptr);
     EXPECT_EQ(sceneName(), FivaraOnline::FivaraOnlinePlayScene::kName);
 
+    // The settings panel from the menu, as opened from a game.
+    tapNamed("btn_menu");
+    tapNamed("btn_setting");
+    EXPECT_FALSE(shown("dl_menu"));
+    ASSERT_NE(find(FivaraSettingLayer::kName), nullptr);
+    EXPECT_FALSE(shown("btn_change"));
+    tapPoint(7, 7);
+    EXPECT_EQ(table->getAim(), BoardPoint{});
+    tapNamed("btn_close");
+    EXPECT_EQ(find(FivaraSettingLayer::kName), nullptr);
+
     tapPoint(7, 7);
     EXPECT_EQ(table->getAim(), (BoardPoint{7, 7}));
+}
+
+TEST_F(OnlineTableMenu, AnAgreedTakeBackEmptiesThePointAndPutsTheMarkOnTheMoveBefore) {
+    startGame(0);
+    FivaraOnline::MoveChessPieceStruct black{0, 7, 7, 1};
+    table->dealPlayerMoveChessPieces(&black);
+    FivaraOnline::MoveChessPieceStruct white{1, 8, 8, 2};
+    table->dealPlayerMoveChessPieces(&white);
+    turn(0, 30);
+    tapPoint(3, 3);
+    ASSERT_EQ(table->getAim(), (BoardPoint{3, 3}));
+    engine::Node* mark = find("img_mark");
+    ASSERT_NE(mark, nullptr);
+    auto markAt = [mark] { return mark->getParent()->convertToWorldSpace(mark->getPosition()); };
+    EXPECT_EQ(markAt(), table->pointOnScreen(8, 8));
+
+    // The opponent's stone back (answered by the user), Black's the last move again.
+    FivaraOnline::RequestPullBackResult result;
+    result.seat = 0;
+    result.agreed = 1;
+    result.x = 8;
+    result.y = 8;
+    result.previousX = 7;
+    result.previousY = 7;
+    table->dealPlayerRequestPullBackResult(&result);
+    frame();
+    EXPECT_EQ(table->stoneAt(8, 8), 0);
+    EXPECT_EQ(table->stoneAt(7, 7), 1);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(markAt(), table->pointOnScreen(7, 7));
+    EXPECT_EQ(table->getAim(), BoardPoint{});
+
+    // The first stone back (agreed by the opponent): no move before it.
+    result.seat = 1;
+    result.x = result.y = 7;
+    result.previousX = result.previousY = -1;
+    table->dealPlayerRequestPullBackResult(&result);
+    frame();
+    EXPECT_EQ(table->stoneAt(7, 7), 0);
+    EXPECT_FALSE(mark->isVisible());
 }
 
 TEST_F(OnlineTableMenu, TheBackKeyCancelsAConfirmationButLeavesAnAnswerOpen) {
@@ -71,6 +123,7 @@ TEST_F(OnlineTableMenu, TheBackKeyCancelsAConfirmationButLeavesAnAnswerOpen) {
     table->dealPlayerRequestPullBack(&request);
     frame();
     ASSERT_TRUE(shown("dl_replyPullBack"));
+    EXPECT_EQ(find("dl_replyDraw"), nullptr) << "a dialog keeps only its own panel";
     back();
     EXPECT_TRUE(shown("dl_replyPullBack"));
     EXPECT_EQ(find("dl_return"), nullptr);
@@ -101,6 +154,18 @@ TEST_F(OnlineTableMenu, AStartRefusedForPointsOpensItsDialogWhoseOkLeavesTheTabl
     GameCreator::getInstance()->setLobbySceneFactory(nullptr);
     EXPECT_EQ(lobbies, 1);
     EXPECT_NE(sceneName(), FivaraOnline::FivaraOnlinePlayScene::kName);
+}
+
+TEST_F(OnlineTableMenu, PlayingAgainRefusedForPointsLeavesTheStartButtonAndOpensNothing) {
+    openTable(0);
+    FivaraOnline::GameOverStruct over;
+    table->dealGameOver(&over);
+    frame();
+    tapNamed("btn_continue");
+    EXPECT_EQ(table->getState(), FivaraOnlinePlayLayer::kIdle);
+    EXPECT_TRUE(shown("btn_start"));
+    EXPECT_TRUE(shown("btn_menu"));
+    EXPECT_EQ(find(FivaraOnlineJumpBoxLayer::kName), nullptr);
 }
 
 class OnlineTableHint : public OnlineTableMenu {

@@ -16,6 +16,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "lobby/FivaraRoomScene.h"
+#include "lobby/SaveUserInfoModule.h"
 #include "match/CFivaraGobangScene.h"
 #include "online/FivaraOnlineGameOverLayer.h"
 #include "online/FivaraOnlineJumpBoxLayer.h"
@@ -416,6 +417,10 @@ TEST_F(OnlineTableRequests, LeavingMidGameAsksFirstThenLosesAndGoesBackToTheLobb
     EXPECT_EQ(over->reason, GameOverStruct::kLeft);
     EXPECT_LT(over->change[me], 0);
     EXPECT_GT(over->change[peerSeat], 0);
+    // The escape reaches the user's own points in the lobby.
+    EXPECT_TRUE(untilOnline([&] {
+        return SaveUserInfoModule::getInstance()->getUserLogonResult()->points == over->change[me];
+    })) << SaveUserInfoModule::getInstance()->getUserLogonResult()->points;
 }
 
 }  // namespace

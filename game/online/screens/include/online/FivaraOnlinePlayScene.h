@@ -165,6 +165,9 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
 
     // The menu, the requests and their dialogs.
     void initMenu();
+    // 0xB002 and the waiting overlay; false, with nothing changed, when the
+    // logic refused for lack of points.
+    bool askToPlay();
     void resetRequests();
     void noteRounds();
     void requestFromMenu(int type);
