@@ -26,12 +26,9 @@ struct TypeInfo {
 
 // Panels and texts by type, 1 to 7.
 const TypeInfo kTypes[] = {
-    {"dl_requestPullback", IDX_LN_Request_Undo},
-    {"dl_requestDraw", IDX_LN_Request_Draw},
-    {"dl_giveUp", IDX_LN_Giveup_Or_Not},
-    {"dl_replyPullBack", IDX_LN_Undo_Or_Not},
-    {"dl_replyDraw", IDX_LN_Draw_Or_Not},
-    {"dl_lackPoint", IDX_LN_Integral_Not_Enough},
+    {"dl_requestPullback", IDX_LN_Request_Undo},   {"dl_requestDraw", IDX_LN_Request_Draw},
+    {"dl_giveUp", IDX_LN_Giveup_Or_Not},           {"dl_replyPullBack", IDX_LN_Undo_Or_Not},
+    {"dl_replyDraw", IDX_LN_Draw_Or_Not},          {"dl_lackPoint", IDX_LN_Integral_Not_Enough},
     {"dl_return", IDX_LN_Double_Score_On_Halfway},
 };
 

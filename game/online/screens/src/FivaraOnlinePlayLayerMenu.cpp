@@ -212,9 +212,9 @@ void FivaraOnlinePlayLayer::dealPlayerRequestPullBackResult(RequestPullBackResul
         closeJumpBox();
         if (result->agreed) takeBack(*result);
     } else if (result->seat == otherSeat_) {
-        showHint(getStrByLanguage(
-                     result->agreed ? IDX_LN_Agree_Your_Undo_Request : IDX_LN_Refuse_Your_Undo_Request,
-                     0),
+        showHint(getStrByLanguage(result->agreed ? IDX_LN_Agree_Your_Undo_Request
+                                                 : IDX_LN_Refuse_Your_Undo_Request,
+                                  0),
                  true);
         if (result->agreed) takeBack(*result);
     }
@@ -225,9 +225,9 @@ void FivaraOnlinePlayLayer::dealPlayerRequestDrawResult(RequestPullBackResult* r
     if (result->seat == mySeat_) {
         closeJumpBox();
     } else if (result->seat == otherSeat_) {
-        showHint(getStrByLanguage(
-                     result->agreed ? IDX_LN_Agree_Your_Draw_Request : IDX_LN_Refuse_Your_Draw_Request,
-                     0),
+        showHint(getStrByLanguage(result->agreed ? IDX_LN_Agree_Your_Draw_Request
+                                                 : IDX_LN_Refuse_Your_Draw_Request,
+                                  0),
                  true);
     }
     setMenuBtnStation();

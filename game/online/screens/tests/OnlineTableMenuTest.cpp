@@ -6,8 +6,14 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "lobby/FivaraSettingLayer.h"
+#include "lobby/SaveRoomListModule.h"
+#include "lobby/SaveSelectGameModule.h"
+#include "lobby/SaveUserInfoModule.h"
 #include "online/FivaraOnlineJumpBoxLayer.h"
 #include "online/GameCreator.h"
+#include "protocol/Defaults.h"
+#include "protocol/Hall.h"
+#include "protocol/Session.h"
 #include "text/GameText.h"
 
 using namespace screentest;
@@ -31,6 +37,20 @@ class OnlineTableMenu : public OnlineTableTest {
     bool shown(const std::string& name) const {
         engine::Node* w = find(name);
         return w && w->isVisibleOnScreen();
+    }
+    // The user in a room that asks for more points than the user has.
+    static void inRoomAbovePoints() {
+        protocol::room_info room;
+        room.gameId = protocol::kDefaultGameId;
+        room.roomId = 103;
+        room.roomType = 1;
+        room.minPoints = 100;
+        SaveRoomListModule::getInstance()->setRoomList(std::vector<protocol::room_info>{room});
+        SaveSelectGameModule::getInstance()->setCurrentRoom(room.roomId);
+        protocol::user_back me;
+        me.userId = 77;
+        me.points = 99;
+        SaveUserInfoModule::getInstance()->setUserLogonResult(me);
     }
     engine::ui::Text* hint() const {
         return engine::ui::Helper::seekWidgetByName<engine::ui::Text>(table->getRoot(),
@@ -141,7 +161,8 @@ TEST_F(OnlineTableMenu, AStartRefusedForPointsOpensItsDialogWhoseOkLeavesTheTabl
     table = dynamic_cast<FivaraOnlinePlayLayer*>(find(FivaraOnlinePlayLayer::kName));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->getState(), FivaraOnlinePlayLayer::kIdle);
-    tapNamed("btn_start");  // no room and no login here: the logic refuses
+    inRoomAbovePoints();
+    tapNamed("btn_start");
     ASSERT_TRUE(shown("dl_lackPoint"));
     EXPECT_EQ(find("dl_lackPoint")->findByName("btn_cancel"), nullptr);
     EXPECT_EQ(table->getState(), FivaraOnlinePlayLayer::kIdle);
@@ -161,6 +182,7 @@ TEST_F(OnlineTableMenu, PlayingAgainRefusedForPointsLeavesTheStartButtonAndOpens
     FivaraOnline::GameOverStruct over;
     table->dealGameOver(&over);
     frame();
+    inRoomAbovePoints();
     tapNamed("btn_continue");
     EXPECT_EQ(table->getState(), FivaraOnlinePlayLayer::kIdle);
     EXPECT_TRUE(shown("btn_start"));

@@ -95,7 +95,8 @@ class OnlineTableRequests : public ScreenTest {
         ASSERT_TRUE(untilOnline([&] { return peer->has(kCmdRoomEntered); }));
 
         tapNamed("btn_start");
-        ASSERT_TRUE(untilOnline([&] { return table()->getState() == FivaraOnlinePlayLayer::kWaiting; }));
+        ASSERT_TRUE(
+            untilOnline([&] { return table()->getState() == FivaraOnlinePlayLayer::kWaiting; }));
         peer->send(kCmdAskPairing, RoomAndUserRequest{room, peerId});
         ASSERT_TRUE(untilOnline([&] {
             return peer->has(kCmdPairDone) && table()->getState() >= FivaraOnlinePlayLayer::kMyTurn;
@@ -149,8 +150,12 @@ class OnlineTableRequests : public ScreenTest {
     }
     // The user's stone, once it is the user's turn; the point it went to.
     BoardPointXY myMove() {
-        EXPECT_TRUE(untilOnline([&] { return table()->getState() == FivaraOnlinePlayLayer::kMyTurn; }))
-            << server->logText();
+        EXPECT_TRUE(untilOnline([&] {
+            return table()->getState() == FivaraOnlinePlayLayer::kMyTurn;
+        })) << server->logText();
+        // Whatever the peer heard so far is about earlier turns.
+        peerToMove();
+        peerCalled = -1;
         const BoardPointXY p = freePoint(true);
         const engine::Vec2 at = table()->pointOnScreen(p.x, p.y);
         tap(at.x, at.y);
@@ -167,7 +172,8 @@ class OnlineTableRequests : public ScreenTest {
         EXPECT_TRUE(untilOnline([&] { return peerToMove(); })) << server->logText();
         peerCalled = -1;
         const BoardPointXY p = freePoint(false);
-        peer->sendRouted(kCmdMove, peerRoute, MoveChessPieceStruct{peerSeat, p.x, p.y, peerSeat + 1});
+        peer->sendRouted(kCmdMove, peerRoute,
+                         MoveChessPieceStruct{peerSeat, p.x, p.y, peerSeat + 1});
         EXPECT_TRUE(untilOnline([&] { return table()->stoneAt(p.x, p.y) == peerSeat + 1; }))
             << server->logText();
         return p;
@@ -183,9 +189,9 @@ class OnlineTableRequests : public ScreenTest {
             })) << server->logText();
         } else {
             peerMove();
-            EXPECT_TRUE(untilOnline(
-                [&] { return table()->getState() == FivaraOnlinePlayLayer::kMyTurn; }))
-                << server->logText();
+            EXPECT_TRUE(untilOnline([&] {
+                return table()->getState() == FivaraOnlinePlayLayer::kMyTurn;
+            })) << server->logText();
         }
     }
     // Stones until done holds; false when it did not within a game's worth.
@@ -311,14 +317,15 @@ TEST_F(OnlineTableRequests, ThreeTakeBacksUseUpTheCounterAndAnAgreedDrawEndsTheG
 
         peerAnswer(kCmdPullBackAnswer, agree);
         const int hint = agree ? IDX_LN_Agree_Your_Undo_Request : IDX_LN_Refuse_Your_Undo_Request;
-        ASSERT_TRUE(untilOnline([&] { return textOf("text_HintMessage") == getStrByLanguage(hint, 0); }))
-            << server->logText();
+        ASSERT_TRUE(untilOnline([&] {
+            return textOf("text_HintMessage") == getStrByLanguage(hint, 0);
+        })) << server->logText();
         if (agree) {
             // The stone goes and the turn comes back to the user.
             EXPECT_EQ(stones(), before - 1);
             EXPECT_EQ(table()->stoneAt(last.x, last.y), 0);
-            ASSERT_TRUE(untilOnline(
-                [&] { return table()->getState() == FivaraOnlinePlayLayer::kMyTurn; }));
+            ASSERT_TRUE(
+                untilOnline([&] { return table()->getState() == FivaraOnlinePlayLayer::kMyTurn; }));
         } else {
             EXPECT_EQ(stones(), before);
             EXPECT_EQ(table()->getState(), FivaraOnlinePlayLayer::kOtherTurn);
@@ -343,7 +350,8 @@ TEST_F(OnlineTableRequests, ThreeTakeBacksUseUpTheCounterAndAnAgreedDrawEndsTheG
     ASSERT_TRUE(shown("dl_requestDraw"));
     tapNamed("btn_ok");
     ASSERT_TRUE(peerGot(kCmdDraw)) << server->logText();
-    EXPECT_EQ(table()->getDrawLeft(), 2);
+    ASSERT_TRUE(untilOnline([&] { return table()->getDrawLeft() == 2; }));
+    EXPECT_EQ(textOf("text_HintMessage"), getStrByLanguage(IDX_LN_Wait_Confirm_You_Draw, 0));
     peerAnswer(kCmdDrawAnswer, true);
     ASSERT_TRUE(untilOnline([&] { return find(FivaraOnline::FivaraOnlineGameOverLayer::kName); }))
         << server->logText();
@@ -374,6 +382,10 @@ TEST_F(OnlineTableRequests, TheOpponentsRequestsAreAnsweredInTheirDialogsOrLeftT
     EXPECT_EQ(find("dl_replyPullBack"), nullptr);
     ASSERT_TRUE(untilOnline([&] { return table()->stoneAt(peerLast.x, peerLast.y) == 0; }))
         << server->logText();
+    // The turn goes back to the peer.
+    ASSERT_TRUE(untilOnline([&] {
+        return peerToMove() && table()->getState() == FivaraOnlinePlayLayer::kOtherTurn;
+    })) << server->logText();
     const std::optional<RequestPullBackResult> result =
         peerGets<RequestPullBackResult>(kCmdPullBackAnswer);
     ASSERT_TRUE(result) << server->logText();
