@@ -2,6 +2,8 @@
 // driven through the listener calls: what an open panel or dialog takes
 // never reaches the board, the back key answers an open dialog, a start
 // refused for points opens its dialog, and the hint's two forms.
+#include <cstdlib>
+
 #include "OnlineTableFixture.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
@@ -52,6 +54,13 @@ class OnlineTableMenu : public OnlineTableTest {
         me.points = 99;
         SaveUserInfoModule::getInstance()->setUserLogonResult(me);
     }
+    // With FIVARA_SHOT_DIR set, the screen as a picture to look at.
+    void snapshot(const std::string& name) {
+        const char* out = std::getenv("FIVARA_SHOT_DIR");
+        if (!out) return;
+        frame();
+        app->saveScreenshot(std::string(out) + "/" + name + "-" + locale + ".png");
+    }
     engine::ui::Text* hint() const {
         return engine::ui::Helper::seekWidgetByName<engine::ui::Text>(table->getRoot(),
                                                                       "text_HintMessage");
@@ -62,6 +71,7 @@ TEST_F(OnlineTableMenu, TouchesAnOpenMenuOrDialogTakesNeverReachTheBoard) {
     startGame(0);
     tapNamed("btn_menu");
     ASSERT_TRUE(shown("dl_menu"));
+    snapshot("online-table-menu");
     tapPoint(10, 7);  // beside the menu: the touch only closes it
     EXPECT_FALSE(shown("dl_menu"));
     EXPECT_EQ(table->getAim(), BoardPoint{});
@@ -69,6 +79,7 @@ TEST_F(OnlineTableMenu, TouchesAnOpenMenuOrDialogTakesNeverReachTheBoard) {
     tapNamed("btn_menu");
     tapNamed("btn_return");  // mid-game: asks first
     ASSERT_TRUE(shown("dl_return"));
+    snapshot("online-dialog-return");
     EXPECT_EQ(table->getState(), FivaraOnlinePlayLayer::kMyTurn);
     tapPoint(7, 7);
     EXPECT_EQ(table->getAim(), BoardPoint{});
@@ -144,6 +155,8 @@ TEST_F(OnlineTableMenu, TheBackKeyCancelsAConfirmationButLeavesAnAnswerOpen) {
     frame();
     ASSERT_TRUE(shown("dl_replyPullBack"));
     EXPECT_EQ(find("dl_replyDraw"), nullptr) << "a dialog keeps only its own panel";
+    wait(3);
+    snapshot("online-dialog-reply");
     back();
     EXPECT_TRUE(shown("dl_replyPullBack"));
     EXPECT_EQ(find("dl_return"), nullptr);
