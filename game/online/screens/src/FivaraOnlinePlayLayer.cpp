@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "bridge/PlatformBridge.h"
@@ -80,6 +81,7 @@ void FivaraOnlinePlayLayer::initUI() {
         boardImage_ = empty.get();
     }
     mark_ = Sprite::create("fivaraOnline_playLayer/img_mark.png");
+    mark_->setName("img_mark");
     mark_->setVisible(false);
     boardImage_->addChild(mark_, kMarkZOrder);
     ghost_ = Sprite::create(stonePicture(0, true));
@@ -100,6 +102,7 @@ void FivaraOnlinePlayLayer::initUI() {
     lobby::setShown(root_, "dl_opponent", false);
     lobby::setText(root_, "text_HintMessage", "");
     initLooks();
+    initMenu();
 }
 
 void FivaraOnlinePlayLayer::addRing(Node* playerSlot) {
@@ -159,6 +162,8 @@ void FivaraOnlinePlayLayer::resetTable() {
     clearAim();
     stopCountDown();
     lobby::setShown(root_, "btn_start", true);
+    lobby::setShown(root_, "btn_menu", true);
+    resetRequests();
     reskin();
 }
 
@@ -217,26 +222,21 @@ void FivaraOnlinePlayLayer::removeWaitingOverlay() {
 
 void FivaraOnlinePlayLayer::onStart() {
     if (state_ == kWaiting) return;
-    if (logic_->sendAgreeGame() != 1) {
-        showHint(getStrByLanguage(IDX_LN_Integral_Not_Enough, 0));
-        return;
-    }
+    if (!askToPlay()) openJumpBox(FivaraOnlineJumpBoxLayer::kLackPoint);
+}
+
+bool FivaraOnlinePlayLayer::askToPlay() {
+    if (logic_->sendAgreeGame() != 1) return false;
     state_ = kWaiting;
     lobby::setShown(root_, "btn_start", false);
+    closeMenu();
+    lobby::setShown(root_, "btn_menu", false);
     // Nobody paired within its time: the overlay offers the reconnect dialog.
     FivaraLoadLayer* overlay = FivaraLoadLayer::show(
         lobby::overlayParentOf(this), FivaraLoadLayer::kPairing,
         [this](Ref* sender, int action) { layerReturnCallBack(sender, action); });
     if (overlay) overlay->setLocalZOrder(kWaitingZOrder);
-}
-
-void FivaraOnlinePlayLayer::dealReturn() {
-    // Mid-game the leave costs double; the confirmation dialog comes with
-    // the dialogs, until then the button does nothing while a game runs.
-    if (state_ == kSeated || state_ == kMyTurn || state_ == kOtherTurn) return;
-    logic_->sendUserUp();
-    logic_->setPlaySceneCallBack(nullptr);
-    GameCreator::getInstance()->enterLobby();
+    return true;
 }
 
 void FivaraOnlinePlayLayer::setSeatNo(int seat) {
@@ -246,6 +246,8 @@ void FivaraOnlinePlayLayer::setSeatNo(int seat) {
     reskin();
     removeWaitingOverlay();
     lobby::setShown(root_, "dl_opponent", true);
+    lobby::setShown(root_, "btn_menu", true);
+    setMenuBtnStation();
 }
 
 void FivaraOnlinePlayLayer::loadUser(int seat, player_info* player) {
@@ -258,14 +260,12 @@ void FivaraOnlinePlayLayer::loadUser(int seat, player_info* player) {
 
 void FivaraOnlinePlayLayer::dealGameStart() {
     removeWaitingOverlay();
-    pullBacksLeft_ = kTakeBacksPerGame;
-    drawsLeft_ = kDrawOffersPerGame;
-    showCounters();
     for (int side = 0; side < 2; ++side)
         lobby::setText(slot(side), "text_time", clockText(kDefaultTurnSeconds));
     lobby::setShown(root_, "btn_start", false);
     showHint("");
     startLooks();
+    resetRequests();
 }
 
 void FivaraOnlinePlayLayer::dealCallMoveChessPieces(CallMoveStruct* call) {
@@ -277,6 +277,7 @@ void FivaraOnlinePlayLayer::dealCallMoveChessPieces(CallMoveStruct* call) {
         clearAim();
         startCountDown(kOpponentClock, call->seconds);
     }
+    setMenuBtnStation();
 }
 
 bool FivaraOnlinePlayLayer::placeStone(int x, int y) {
@@ -290,6 +291,7 @@ bool FivaraOnlinePlayLayer::placeStone(int x, int y) {
     clearAim();
     logic_->sendTableBody(protocol::kCmdMove, MoveChessPieceStruct{mySeat_, x, y, mySeat_ + 1});
     state_ = kOtherTurn;
+    setMenuBtnStation();
     return true;
 }
 
@@ -321,14 +323,17 @@ void FivaraOnlinePlayLayer::dealPlayerMoveChessPieces(MoveChessPieceStruct* move
     if (move->seat != mySeat_ || board_[move->x][move->y] == 0)
         putStone(move->x, move->y, move->stone);
     moveMark(move->x, move->y);
-    roundsSeen_ = std::max(roundsSeen_, roundsOf(board_));
+    noteRounds();
+    setMenuBtnStation();
     SoundManager::getInstance()->playEffect("sound/effect/go.wav");
 }
 
 void FivaraOnlinePlayLayer::dealGameOver(GameOverStruct* over) {
     state_ = kOver;
-    pullBacksLeft_ = kTakeBacksPerGame;
-    drawsLeft_ = kDrawOffersPerGame;
+    closeMenu();
+    closeJumpBox();
+    lobby::overlayParentOf(this)->removeChildByTag(kTopPanelTag);
+    resetRequests();
     stopCountDown();
     clearAim();
     closeChatPanel();
@@ -359,7 +364,8 @@ void FivaraOnlinePlayLayer::showGameOver(const GameOverStruct& over, int rounds)
     auto result = FivaraOnlineGameOverLayer::create(over, mySeat_, otherSeat_, rounds);
     result->setCallback([this](int action) {
         resetTable();
-        if (action == FivaraOnlineGameOverLayer::kPlayAgain) playAgain();
+        // Refused after a game, the start button simply stays.
+        if (action == FivaraOnlineGameOverLayer::kPlayAgain) askToPlay();
     });
     parent->addChild(result, FivaraOnlineGameOverLayer::kZOrder, FivaraOnlineGameOverLayer::kName);
 }
@@ -385,10 +391,10 @@ void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
             if (info->board[x][y] == 1 || info->board[x][y] == 2) putStone(x, y, info->board[x][y]);
     roundsSeen_ = roundsOf(board_);
     moveMark(info->lastX, info->lastY);
-    pullBacksLeft_ = info->pullBacksLeft;
-    drawsLeft_ = info->drawsLeft;
-    showCounters();
     lobby::setShown(root_, "btn_start", false);
+    lobby::setShown(root_, "btn_menu", true);
+    pullBackLeft_ = std::clamp(info->pullBacksLeft, 0, kRequestsPerGame);
+    drawLeft_ = std::clamp(info->drawsLeft, 0, kRequestsPerGame);
     if (info->seatToMove == mySeat_) {
         state_ = kMyTurn;
         startCountDown(kOwnClock, info->secondsLeft);
@@ -399,6 +405,7 @@ void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
     showSlotsForGame();
     refreshPlayers();
     offerChat();
+    setMenuBtnStation();
 }
 
 void FivaraOnlinePlayLayer::dealchangePropUseInfo() {
@@ -418,7 +425,12 @@ void FivaraOnlinePlayLayer::dealUserReCome(int, int seat) {
 bool FivaraOnlinePlayLayer::touchBegan(Vec2 at) {
     // A touch beside the open chat panel closes it and does nothing else.
     if (closeChatPanel()) return false;
-    if (state_ != kMyTurn) return false;
+    // An open menu takes the touch that closes it.
+    if (isMenuOpen()) {
+        closeMenu();
+        return true;
+    }
+    if (state_ != kMyTurn || isTouchTaken()) return false;
     // The confirm button sits over the board; its touch is its own.
     auto* gou = ui::Helper::seekWidgetByName(root_, "btn_gou");
     if (gou && gou->isVisible() && gou->hitTest(at)) return false;
@@ -539,10 +551,6 @@ void FivaraOnlinePlayLayer::showClock() {
         r->setVisible(true);
         r->setPercentage(ringPercent(remaining_, turnSeconds_));
     }
-}
-
-void FivaraOnlinePlayLayer::showHint(const std::string& text) {
-    lobby::setText(root_, "text_HintMessage", text);
 }
 
 }  // namespace FivaraOnline

@@ -299,17 +299,6 @@ void FivaraOnlinePlayLayer::showFiveTitle() {
     addChild(title, kFiveTitleZOrder);
 }
 
-// "Play again" on the result screen: refused for lack of points, the idle
-// table stays with its start button.
-void FivaraOnlinePlayLayer::playAgain() {
-    if (logic_->sendAgreeGame() != 1) return;
-    state_ = kWaiting;
-    lobby::setShown(root_, "btn_start", false);
-    FivaraLoadLayer* overlay =
-        FivaraLoadLayer::show(lobby::overlayParentOf(this), FivaraLoadLayer::kPairing);
-    if (overlay) overlay->setLocalZOrder(kWaitingZOrder);
-}
-
 // Aiming ---------------------------------------------------------------------
 
 void FivaraOnlinePlayLayer::showGuides(Vec2 local) {

@@ -82,12 +82,6 @@ void FivaraOnlinePlayLayer::dealCallUserReloginResult(bool ok) {
     logic_->sendReComeGame();
 }
 
-void FivaraOnlinePlayLayer::showCounters() {
-    const auto count = [](int n) { return n >= 1 ? std::to_string(n) : std::string(); };
-    lobby::setText(root_, "txt_pullBackTimes", count(pullBacksLeft_));
-    lobby::setText(root_, "txt_requestDrawTimes", count(drawsLeft_));
-}
-
 void FivaraOnlinePlayLayer::refreshPlayers() {
     for (int seat = 0; seat <= 1; ++seat) {
         const player_info* cached = SaveUserInfoModule::getInstance()->getPlayerInfo(seat);

@@ -143,8 +143,8 @@ TEST_F(OnlineTableReconnect, TheTableStateGivesTheRequestsLeftAndTheGamesLook) {
     info.drawsLeft = 2;
     table->dealReComeGetGameInfo(&info);
     frame();
-    EXPECT_EQ(table->getPullBacksLeft(), 1);
-    EXPECT_EQ(table->getDrawsLeft(), 2);
+    EXPECT_EQ(table->getPullBackLeft(), 1);
+    EXPECT_EQ(table->getDrawLeft(), 2);
     EXPECT_EQ(table->getState(), FivaraOnlinePlayLayer::kMyTurn);
     EXPECT_EQ(table->getClockSide(), FivaraOnlinePlayLayer::kOwnClock);
     EXPECT_FALSE(engine::ui::Helper::seekWidgetByName(table->getRoot(), "btn_start")->isVisible());
@@ -152,8 +152,8 @@ TEST_F(OnlineTableReconnect, TheTableStateGivesTheRequestsLeftAndTheGamesLook) {
     EXPECT_TRUE(shownIn("dl_oneself", "img_piece"));
     // A new game gives every request back.
     table->dealGameStart();
-    EXPECT_EQ(table->getPullBacksLeft(), FivaraOnlinePlayLayer::kTakeBacksPerGame);
-    EXPECT_EQ(table->getDrawsLeft(), FivaraOnlinePlayLayer::kDrawOffersPerGame);
+    EXPECT_EQ(table->getPullBackLeft(), FivaraOnlinePlayLayer::kRequestsPerGame);
+    EXPECT_EQ(table->getDrawLeft(), FivaraOnlinePlayLayer::kRequestsPerGame);
 }
 
 TEST_F(OnlineTableReconnect, AFailedConnectOffersTheDialogWhoseReconnectTriesAgain) {

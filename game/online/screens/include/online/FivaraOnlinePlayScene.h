@@ -16,6 +16,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "online/FivaraOnlineJumpBoxLayer.h"
 #include "online/FivaraOnlineLogic.h"
 #include "online/LogicCallbacks.h"
 #include "online/OnlineTableGeometry.h"
@@ -88,16 +89,12 @@ class FivaraOnlinePlayLayer : public engine::Layer,
     // Connection trouble: a lost heartbeat logs in again in the background
     // and asks the server for the table (0xC007); a failed connect offers the
     // reconnect dialog (FivaraOnlinePlayLayerReconnect.cpp).
-    static constexpr int kTakeBacksPerGame = 3;
-    static constexpr int kDrawOffersPerGame = 3;
     void dealCallUserRelogin() override;
     void dealCallUserReloginResult(bool ok) override;
     void onConnectSeverCallBack(bool connected) override;
     void updateRelogin(float dt);
     void startRelogin();
     void layerReturnCallBack(engine::Ref* sender, int action);
-    int getPullBacksLeft() const { return pullBacksLeft_; }
-    int getDrawsLeft() const { return drawsLeft_; }
 
     int getState() const { return state_; }
     int getMySeat() const { return mySeat_; }
@@ -139,6 +136,38 @@ class FivaraOnlinePlayLayer : public engine::Layer,
     // loss, and a loss never lifts a total that is already below it.
     static int64_t pointsAfterGame(int64_t total, int64_t change);
 
+    // The menu, the requests and their dialogs -------------------------------
+    static constexpr int kRequestsPerGame = 3;
+    static constexpr int kRequestFromRound = 5;
+    static constexpr int kTopPanelTag = 55;
+    // "btn_menu" opens "dl_menu"; any touch elsewhere while it is open closes it.
+    void openMenu();
+    void closeMenu();
+    bool isMenuOpen() const;
+    // Enables the take-back, draw and give-up buttons by the table's state
+    // and shows the counters; run after everything that changes one.
+    void setMenuBtnStation();
+    bool canRequestPullBack() const;
+    bool canRequestDraw() const;
+    bool canGiveUp() const;
+    // Opens a dialog of this type over the table, replacing any open one.
+    FivaraOnlineJumpBoxLayer* openJumpBox(int type);
+    FivaraOnlineJumpBoxLayer* getJumpBox() const;
+    void closeJumpBox();
+    // Whatever an open panel or dialog takes is not the board's.
+    bool isTouchTaken() const;
+    // Sends 0xB103, forgets the table's players and goes back to the lobby.
+    void leaveTable();
+    int getPullBackLeft() const { return pullBackLeft_; }
+    int getDrawLeft() const { return drawLeft_; }
+    bool isPullBackAllowed() const { return pullBackAllowed_; }
+    bool isDrawAllowed() const { return drawAllowed_; }
+
+    void dealPlayerRequestPullBack(RequestPullBack* request) override;
+    void dealPlayerRequestPullBackResult(RequestPullBackResult* result) override;
+    void dealPlayerRequestDraw(RequestPullBack* request) override;
+    void dealPlayerRequestDrawResult(RequestPullBackResult* result) override;
+
   private:
     void initLooks();
     bool chatOffered() const;
@@ -155,7 +184,6 @@ class FivaraOnlinePlayLayer : public engine::Layer,
     void showFiveTitle();
     void showGuides(engine::Vec2 local);
     void hideGuides();
-    void playAgain();
     void startPlayTime();
     void stopPlayTime();
     void showRoomAdvert();
@@ -178,11 +206,10 @@ class FivaraOnlinePlayLayer : public engine::Layer,
     void stopCountDown();
     void updateClock(float dt);
     void showClock();
-    void showHint(const std::string& text);
+    void showHint(const std::string& text, bool animated = false);
     int placementMode() const;
     // Reconnect helpers (FivaraOnlinePlayLayerReconnect.cpp).
     void loginAgain();
-    void showCounters();
     void refreshPlayers();
     void showSlotsForGame();
 
@@ -203,14 +230,29 @@ class FivaraOnlinePlayLayer : public engine::Layer,
     int roundsSeen_ = 0;
     BoardPoint aim_;
     bool aiming_ = false;
-    int pullBacksLeft_ = kTakeBacksPerGame;
-    int drawsLeft_ = kDrawOffersPerGame;
     int64_t lastChatMs_ = 0;      // 0: no phrase sent yet
     uint32_t awaitedAvatar_ = 0;  // the opponent whose avatar file is not there yet
     engine::RefPtr<engine::Sprite> guideAcross_;
     engine::RefPtr<engine::Sprite> guideDown_;
     bool playTimeOpen_ = false;
     bool advertShown_ = false;
+
+    // The menu, the requests and their dialogs.
+    void initMenu();
+    // 0xB002 and the waiting overlay; false, with nothing changed, when the
+    // logic refused for lack of points.
+    bool askToPlay();
+    void resetRequests();
+    void noteRounds();
+    void requestFromMenu(int type);
+    void openSetting();
+    void takeBack(const RequestPullBackResult& result);
+    int pullBackLeft_ = kRequestsPerGame;
+    int drawLeft_ = kRequestsPerGame;
+    bool pullBackAllowed_ = false;
+    bool drawAllowed_ = false;
+    engine::Vec2 hintPlace_;
+    bool hintPlaced_ = false;
 };
 
 }  // namespace FivaraOnline
