@@ -34,6 +34,9 @@ struct BotResult {
     std::chrono::steady_clock::time_point playEnded{};
     // From each move's scheduled send time to its echo (0x4023), microseconds.
     std::vector<uint32_t> echoMicros;
+    // From each move's scheduled send time to when the bot sent it: how far
+    // the bot itself fell behind its schedule (a busy loop), microseconds.
+    std::vector<uint32_t> sendLateMicros;
 
     int count(GameOutcome o) const;
 };
