@@ -78,14 +78,9 @@ void BM_RefereeUnderSwarm(benchmark::State& state) {
             bot::BotOptions o;
             std::string error;
             std::vector<std::string> args = {"--server",
-                                             "127.0.0.1:" + std::to_string(server.port),
-                                             "--quiet",
-                                             "--level",
-                                             "0",
-                                             "--max-rate",
-                                             "0",
-                                             "--time-limit",
-                                             "600"};
+                                             "127.0.0.1:" + std::to_string(server.port)};
+            args.insert(args.end(), {"--quiet", "--level", "0", "--max-rate", "0"});
+            args.insert(args.end(), {"--time-limit", "600"});
             if (periodMs > 0) args.insert(args.end(), {"--move-every", std::to_string(periodMs)});
             bot::parseBotOptions(args, o, error);
             // Whole pairs per swarm, so that the total is exactly 2 * games.

@@ -53,7 +53,7 @@ std::chrono::steady_clock::duration randomShare(std::chrono::steady_clock::durat
 // players, and spread evenly over the period across desks, so that the
 // tables do not move in step (a burst every period) but at a steady rate.
 std::chrono::steady_clock::duration deskPhase(int32_t deskId,
-                                               std::chrono::steady_clock::duration period) {
+                                              std::chrono::steady_clock::duration period) {
     uint64_t z = static_cast<uint64_t>(static_cast<uint32_t>(deskId)) + 0x9E3779B97F4A7C15ull;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
