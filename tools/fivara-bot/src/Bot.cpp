@@ -493,11 +493,12 @@ Bot::Clock::time_point Bot::pacedDue() const {
 }
 
 void Bot::beginTurn() {
+    calledAt_ = Clock::now();
     if (options_.movePeriod.count() > 0) {
-        anchorPace(Clock::now());
+        anchorPace(calledAt_);
         scheduledAt_ = pacedDue();
     } else {
-        scheduledAt_ = Clock::now() + options_.moveDelay;
+        scheduledAt_ = calledAt_ + options_.moveDelay;
     }
     if (options_.maxMoveRate > 0 && lastMoveSent_ != Clock::time_point{}) {
         const auto gap = std::chrono::duration_cast<Clock::duration>(
@@ -528,9 +529,12 @@ void Bot::onThought(uint64_t turn, ThinkAnswer answer) {
 void Bot::sendMove(int32_t x, int32_t y) {
     awaitingEcho_ = true;
     lastMoveSent_ = Clock::now();
+    // Behind the later of the due time and the call: what the server's
+    // lateness made late is in the echo's time already.
+    const auto couldSend = std::max(scheduledAt_, calledAt_);
     result_.sendLateMicros.push_back(static_cast<uint32_t>(std::max<int64_t>(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(lastMoveSent_ - scheduledAt_)
-               .count())));
+        0,
+        std::chrono::duration_cast<std::chrono::microseconds>(lastMoveSent_ - couldSend).count())));
     ++result_.movesSent;
     sendAtTable(protocol::kCmdMove, protocol::MoveChessPieceStruct{seat_, x, y, seat_ + 1});
 }

@@ -126,6 +126,7 @@ class Bot {
     uint64_t turn_ = 0;
     bool awaitingEcho_ = false;
     Clock::time_point scheduledAt_;
+    Clock::time_point calledAt_;  // when this bot's turn began
     Clock::time_point lastMoveSent_{};
     // A paced game's move 0 is due at paceAnchor_ plus the desk's phase.
     bool paceAnchored_ = false;

@@ -34,8 +34,8 @@ struct BotResult {
     std::chrono::steady_clock::time_point playEnded{};
     // From each move's scheduled send time to its echo (0x4023), microseconds.
     std::vector<uint32_t> echoMicros;
-    // From each move's scheduled send time to when the bot sent it: how far
-    // the bot itself fell behind its schedule (a busy loop), microseconds.
+    // How late the bot itself sent each move (a busy loop): from the later of
+    // the move's scheduled time and the call to move, microseconds.
     std::vector<uint32_t> sendLateMicros;
 
     int count(GameOutcome o) const;
