@@ -32,14 +32,23 @@ void Sessions::unbind(const Connection& c) {
     if (it == byConnection_.end()) return;
     auto user = byUser_.find(it->second.session.userId);
     if (user != byUser_.end() && user->second == c.id()) byUser_.erase(user);
+    enter(it->second.session, 0);
     byConnection_.erase(it);
 }
 
+void Sessions::enter(Session& s, int32_t roomId) {
+    if (s.roomId == roomId) return;
+    if (s.roomId != 0) {
+        auto n = peopleByRoom_.find(s.roomId);
+        if (n != peopleByRoom_.end() && --n->second == 0) peopleByRoom_.erase(n);
+    }
+    s.roomId = roomId;
+    if (roomId != 0) ++peopleByRoom_[roomId];
+}
+
 int32_t Sessions::peopleIn(int32_t roomId) const {
-    int32_t n = 0;
-    for (const auto& [id, e] : byConnection_)
-        if (e.session.roomId == roomId) ++n;
-    return n;
+    auto n = peopleByRoom_.find(roomId);
+    return n == peopleByRoom_.end() ? 0 : n->second;
 }
 
 }  // namespace server

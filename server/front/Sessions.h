@@ -12,7 +12,7 @@ class Connection;
 
 struct Session {
     uint32_t userId = 0;
-    int32_t roomId = 0;  // the public room entered, 0 for none
+    int32_t roomId = 0;  // the public room entered, 0 for none (set through Sessions::enter)
 };
 
 class Sessions {
@@ -26,6 +26,8 @@ class Sessions {
     void bind(Connection& c, uint32_t userId);
     void unbind(const Connection& c);
     size_t size() const { return byConnection_.size(); }
+    // `s` (one of these sessions) is now in `roomId` (0: in none).
+    void enter(Session& s, int32_t roomId);
     // Sessions that have entered `roomId`.
     int32_t peopleIn(int32_t roomId) const;
 
@@ -36,6 +38,10 @@ class Sessions {
     };
     std::unordered_map<uint64_t, Entry> byConnection_;
     std::unordered_map<uint32_t, uint64_t> byUser_;
+    // Kept as sessions come, go and change rooms: every room list asks for
+    // them, and counting the sessions each time would cost a login storm
+    // time in the square of the people online.
+    std::unordered_map<int32_t, int32_t> peopleByRoom_;
 };
 
 }  // namespace server

@@ -147,7 +147,7 @@ void HallService::enterRoom(Connection& c, Session& s, std::span<const uint8_t> 
     RoomRule rule = *room;
     ask<std::optional<GameRecord>>(
         c, s, [userId](Store& st) { return st.record(userId, kHallGameId); },
-        [rule](Connection& c, Session& s, std::optional<GameRecord>& r) {
+        [this, rule](Connection& c, Session& s, std::optional<GameRecord>& r) {
             GameRecord record = r.value_or(kNoRecord);
             if (record.points < rule.minPoints) {
                 logLine("game #%llu user %u refused room %d: %lld points, %d needed", idOf(c),
@@ -156,7 +156,7 @@ void HallService::enterRoom(Connection& c, Session& s, std::span<const uint8_t> 
                 reply(c, protocol::kCmdRoomRefused);
                 return;
             }
-            s.roomId = rule.roomId;
+            sessions_.enter(s, rule.roomId);
             reply(c, protocol::kCmdRoomEntered, gamesInfo(s.userId, record));
         });
 }

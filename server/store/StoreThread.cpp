@@ -1,5 +1,7 @@
 #include "store/StoreThread.h"
 
+#include "core/ThreadPriority.h"
+
 namespace server {
 
 StoreThread::StoreThread(std::unique_ptr<Store> store, asio::io_context& loop)
@@ -28,6 +30,7 @@ void StoreThread::stop() {
 }
 
 void StoreThread::run() {
+    runBelowEventLoop();
     for (;;) {
         std::function<void(Store&)> job;
         {

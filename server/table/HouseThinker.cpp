@@ -2,6 +2,7 @@
 
 #include "ai/Think.h"
 #include "board/LineMeasure.h"
+#include "core/ThreadPriority.h"
 
 namespace server {
 
@@ -60,6 +61,7 @@ void HouseThinker::stop() {
 }
 
 void HouseThinker::run() {
+    runBelowEventLoop();
     for (;;) {
         std::pair<ThinkJob, std::function<void(Point)>> job;
         {

@@ -372,7 +372,7 @@ void Referee::returnToTable(Connection& c, Session& s, std::span<const uint8_t> 
     me.present = true;
     ++me.graceGen;
     me.grace->cancel();
-    s.roomId = t.roomId;
+    sessions_.enter(s, t.roomId);
     logLine("desk %d: user %u is back", t.deskId, userId);
     sendPlayers(t, seat);
     reply(c, protocol::kCmdUserState,

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <thread>
 
 #include "HallPeer.h"
 #include "protocol/Commands.h"
@@ -83,6 +84,53 @@ TEST_F(HallTest, RoomListHoldsThreePublicRoomsByLevelAndTheFriendRoom) {
     // Another game has no rooms here.
     ASSERT_TRUE(send(peer, protocol::kCmdRoomList, protocol::GameAndUserRequest{7, me->userId}));
     EXPECT_TRUE(list<protocol::room_info>(peer, protocol::kCmdRoomList).empty());
+}
+
+TEST_F(HallTest, RoomCountsFollowPeopleWhoLogOutOrGo) {
+    TestPeer a(port());
+    auto me = logIn(a, "device-a");
+    ASSERT_TRUE(me);
+    auto roomList = [&] {
+        EXPECT_TRUE(
+            send(a, protocol::kCmdRoomList, protocol::GameAndUserRequest{kGame, me->userId}));
+        return list<protocol::room_info>(a, protocol::kCmdRoomList);
+    };
+    const int32_t beginners = roomList().at(0).roomId;
+    auto enterBeginners = [&](TestPeer& peer, uint32_t userId) {
+        ASSERT_TRUE(
+            send(peer, protocol::kCmdEnterRoom, protocol::RoomAndUserRequest{beginners, userId}));
+        ASSERT_TRUE(expect<protocol::user_gamesinfo>(peer, protocol::kCmdRoomEntered));
+    };
+    enterBeginners(a, me->userId);
+    // Entering the room one is in already counts once.
+    enterBeginners(a, me->userId);
+    EXPECT_EQ(roomList().at(0).people, 1);
+
+    TestPeer b(port());
+    auto other = logIn(b, "device-b");
+    ASSERT_TRUE(other);
+    enterBeginners(b, other->userId);
+    EXPECT_EQ(roomList().at(0).people, 2);
+    // A log-out leaves the room; the heartbeat's answer says it was handled.
+    ASSERT_TRUE(send(b, protocol::kCmdLogout, protocol::UserIdBody{other->userId}));
+    ASSERT_TRUE(b.sendPayload(headed(protocol::kCmdHeartbeat)));
+    ASSERT_EQ(nextCommand(b), protocol::kCmdHeartbeat);
+    EXPECT_EQ(roomList().at(0).people, 1);
+
+    // So does a closed connection, once the server has seen it close.
+    {
+        TestPeer c(port());
+        auto third = logIn(c, "device-c");
+        ASSERT_TRUE(third);
+        enterBeginners(c, third->userId);
+        EXPECT_EQ(roomList().at(0).people, 2);
+    }
+    int32_t people = -1;
+    for (int i = 0; i < 100 && people != 1; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        people = roomList().at(0).people;
+    }
+    EXPECT_EQ(people, 1);
 }
 
 TEST_F(HallTest, RoomEntryBelowTheMinimumIsRefusedByTheServerItself) {

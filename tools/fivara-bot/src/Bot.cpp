@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <random>
 
 #include "protocol/Body.h"
 #include "protocol/Commands.h"
@@ -41,6 +42,26 @@ bool resolve(asio::io_context& io, const HostPort& hp, tcp::endpoint& out, std::
     }
     out = found.begin()->endpoint();
     return true;
+}
+
+// A share of `whole` drawn at random (0 included, `whole` not).
+std::chrono::steady_clock::duration randomShare(std::chrono::steady_clock::duration whole) {
+    thread_local std::minstd_rand rng(std::random_device{}());
+    std::uniform_int_distribution<int64_t> pick(0, whole.count() - 1);
+    return std::chrono::steady_clock::duration(pick(rng));
+}
+
+// Where in the period a paced desk's moves fall: the same for both of its
+// players, and spread evenly over the period across desks, so that the
+// tables do not move in step (a burst every period) but at a steady rate.
+std::chrono::steady_clock::duration deskPhase(int32_t deskId,
+                                              std::chrono::steady_clock::duration period) {
+    uint64_t z = static_cast<uint64_t>(static_cast<uint32_t>(deskId)) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return std::chrono::steady_clock::duration(
+        static_cast<int64_t>(z % static_cast<uint64_t>(period.count())));
 }
 
 }  // namespace
@@ -226,6 +247,7 @@ void Bot::onMessage(uint16_t command, std::span<const uint8_t> body) {
             if (phase_ == Phase::Seated || phase_ == Phase::Playing) {
                 board_.clear();
                 gameMoves_ = 0;
+                paceAnchored_ = false;
                 phase_ = Phase::Playing;
             }
             return;
@@ -329,6 +351,7 @@ void Bot::onPaired(std::span<const uint8_t> body) {
     deskId_ = own->deskId;
     board_.clear();
     gameMoves_ = 0;
+    paceAnchored_ = false;
     phase_ = Phase::Seated;
     say("paired at desk " + std::to_string(deskId_) + ", seat " + std::to_string(seat_) +
         (other ? " against " + other->nickname : std::string()));
@@ -367,7 +390,9 @@ void Bot::onCallMove(std::span<const uint8_t> body) {
     if (phase_ != Phase::Playing) return;
     turnSeat_ = call.seat;
     ++turn_;
-    if (result_.playStarted == Clock::time_point{}) result_.playStarted = Clock::now();
+    const auto now = Clock::now();
+    if (result_.playStarted == Clock::time_point{}) result_.playStarted = now;
+    anchorPace(now);
     if (call.seat == seat_) beginTurn();
 }
 
@@ -391,6 +416,9 @@ void Bot::onStation(std::span<const uint8_t> body) {
     turnSeat_ = info.seatToMove;
     ++turn_;
     awaitingEcho_ = false;
+    // Back in a game: its timetable starts again from here.
+    paceAnchored_ = false;
+    anchorPace(Clock::now());
     if (info.seatToMove == seat_) beginTurn();
 }
 
@@ -472,8 +500,25 @@ void Bot::afterGame() {
     send(protocol::kCmdLeaveTable, protocol::RoomAndUserRequest{result_.roomId, result_.userId});
 }
 
+void Bot::anchorPace(Clock::time_point now) {
+    if (paceAnchored_ || options_.movePeriod.count() == 0) return;
+    paceAnchored_ = true;
+    paceAnchor_ = now - gameMoves_ * Clock::duration(options_.movePeriod);
+}
+
+Bot::Clock::time_point Bot::pacedDue() const {
+    const Clock::duration period = options_.movePeriod;
+    return paceAnchor_ + deskPhase(deskId_, period) + gameMoves_ * period;
+}
+
 void Bot::beginTurn() {
-    scheduledAt_ = Clock::now() + options_.moveDelay;
+    calledAt_ = Clock::now();
+    if (options_.movePeriod.count() > 0) {
+        anchorPace(calledAt_);
+        scheduledAt_ = pacedDue();
+    } else {
+        scheduledAt_ = calledAt_ + options_.moveDelay;
+    }
     if (options_.maxMoveRate > 0 && lastMoveSent_ != Clock::time_point{}) {
         const auto gap = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(1.0 / options_.maxMoveRate));
@@ -503,6 +548,12 @@ void Bot::onThought(uint64_t turn, ThinkAnswer answer) {
 void Bot::sendMove(int32_t x, int32_t y) {
     awaitingEcho_ = true;
     lastMoveSent_ = Clock::now();
+    // Behind the later of the due time and the call: what the server's
+    // lateness made late is in the echo's time already.
+    const auto couldSend = std::max(scheduledAt_, calledAt_);
+    result_.sendLateMicros.push_back(static_cast<uint32_t>(std::max<int64_t>(
+        0,
+        std::chrono::duration_cast<std::chrono::microseconds>(lastMoveSent_ - couldSend).count())));
     ++result_.movesSent;
     sendAtTable(protocol::kCmdMove, protocol::MoveChessPieceStruct{seat_, x, y, seat_ + 1});
 }
@@ -526,7 +577,10 @@ void Bot::heartbeatTick() {
     if (phase_ == Phase::Done) return;
     sendFrame(protocol::encodeFrame(protocol::makePayload(protocol::kCmdHeartbeat, {}),
                                     options_.frameWord));
-    heartbeat_.expires_after(kHeartbeatEvery);
+    // The second beat comes after a random share of the period, so that the
+    // bots of a swarm, which connect at once, do not all beat in step.
+    heartbeat_.expires_after(heartbeats_++ == 0 ? randomShare(kHeartbeatEvery)
+                                                : Clock::duration(kHeartbeatEvery));
     heartbeat_.async_wait([this](asio::error_code ec) {
         if (!ec) heartbeatTick();
     });

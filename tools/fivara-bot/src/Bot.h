@@ -79,6 +79,9 @@ class Bot {
     void afterGame();
 
     void beginTurn();
+    // A paced game's timetable starts at the first call to move it sees.
+    void anchorPace(Clock::time_point now);
+    Clock::time_point pacedDue() const;
     void onThought(uint64_t turn, ThinkAnswer answer);
     void sendMove(int32_t x, int32_t y);
 
@@ -125,7 +128,12 @@ class Bot {
     uint64_t turn_ = 0;
     bool awaitingEcho_ = false;
     Clock::time_point scheduledAt_;
+    Clock::time_point calledAt_;  // when this bot's turn began
     Clock::time_point lastMoveSent_{};
+    // A paced game's move 0 is due at paceAnchor_ plus the desk's phase.
+    bool paceAnchored_ = false;
+    Clock::time_point paceAnchor_{};
+    int heartbeats_ = 0;
 };
 
 }  // namespace bot

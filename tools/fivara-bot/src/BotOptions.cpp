@@ -73,6 +73,13 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& out, std:
              o.moveDelay = std::chrono::milliseconds(ms);
              return true;
          }},
+        {"--move-every",
+         [&](const std::string& v) {
+             int ms = 0;
+             if (!parseNumber<int>(v, 1, 60000, ms)) return false;
+             o.movePeriod = std::chrono::milliseconds(ms);
+             return true;
+         }},
         {"--chat", [&](const std::string& v) { return parseNumber<int>(v, 1, 7, o.chatAnswer); }},
         {"--max-rate",
          [&](const std::string& v) { return parseNumber<int>(v, 0, 100000, o.maxMoveRate); }},
@@ -114,8 +121,8 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& out, std:
 
 std::string botUsage() {
     return "usage: fivara-bot [--gateway HOST:PORT | --server HOST:PORT] [--room ID] [--level L]\n"
-           "                  [--device-id ID] [--games K] [--swarm N] [--move-delay MS] "
-           "[--quiet]\n"
+           "                  [--device-id ID] [--games K] [--swarm N] [--move-delay MS]\n"
+           "                  [--move-every MS] [--max-rate R] [--time-limit S] [--quiet]\n"
            "  --gateway HOST:PORT  ask this gateway for the game server (127.0.0.1:6200)\n"
            "  --server HOST:PORT   the game server itself, without the gateway\n"
            "  --room ID            room id to play in (the first public room of the list)\n"
@@ -124,6 +131,7 @@ std::string botUsage() {
            "  --games K            games to play before leaving; 0: log in, enter, leave (1)\n"
            "  --swarm N            run N bots on one event loop (1)\n"
            "  --move-delay MS      wait this long before each move (0)\n"
+           "  --move-every MS      pace each game to one move every MS ms, on a timetable\n"
            "  --max-rate R         at most R moves a second per bot, 0 no limit (10)\n"
            "  --time-limit S       stop every bot still playing after S seconds (no limit)\n"
            "  --chat P             answer each chat phrase of the other player with phrase P\n"

@@ -30,6 +30,13 @@ struct BotOptions {
     // Between being called to move and sending the move; the move's latency
     // is counted from this scheduled time, so a late send shows up in it.
     std::chrono::milliseconds moveDelay{0};
+    // A paced game (0: off): the game's n-th move is due at its first call
+    // to move plus a phase of the desk's own plus n periods, a fixed
+    // timetable whatever the server's answers take. A move is sent when it
+    // is due or when it is called, whichever is later, and its latency is
+    // counted from the due time, so a slow answer makes every move behind it
+    // late too. Wins over moveDelay.
+    std::chrono::milliseconds movePeriod{0};
     // At most this many moves a second from one bot (0: no limit). The
     // server closes a connection above 20 messages a second (bursts of 40);
     // a fast level against a fast partner would pass that at once.

@@ -34,6 +34,9 @@ struct BotResult {
     std::chrono::steady_clock::time_point playEnded{};
     // From each move's scheduled send time to its echo (0x4023), microseconds.
     std::vector<uint32_t> echoMicros;
+    // How late the bot itself sent each move (a busy loop): from the later of
+    // the move's scheduled time and the call to move, microseconds.
+    std::vector<uint32_t> sendLateMicros;
 
     int count(GameOutcome o) const;
 };

@@ -72,6 +72,7 @@ std::string summarize(const std::vector<BotResult>& results) {
     int drawn = 0;
     int moves = 0;
     std::vector<uint32_t> echo;
+    std::vector<uint32_t> late;
     const BotResult* firstFailure = nullptr;
     for (const auto& r : results) {
         if (!r.ok && !firstFailure) firstFailure = &r;
@@ -82,6 +83,7 @@ std::string summarize(const std::vector<BotResult>& results) {
         drawn += r.count(GameOutcome::Drawn);
         moves += r.movesSent;
         echo.insert(echo.end(), r.echoMicros.begin(), r.echoMicros.end());
+        late.insert(late.end(), r.sendLateMicros.begin(), r.sendLateMicros.end());
     }
     std::ostringstream line;
     line.precision(3);
@@ -89,7 +91,7 @@ std::string summarize(const std::vector<BotResult>& results) {
          << failed << " failed; " << games << " games seen: won " << won << ", lost " << lost
          << ", drawn " << drawn << "; " << moves << " moves sent, echo median "
          << quantileMicros(echo, 0.5) / 1000.0 << " ms, p99 " << quantileMicros(echo, 0.99) / 1000.0
-         << " ms";
+         << " ms; sends late p99 " << quantileMicros(late, 0.99) / 1000.0 << " ms";
     if (firstFailure)
         line << "; first error (bot " << firstFailure->index << "): " << firstFailure->error;
     return line.str();

@@ -36,7 +36,8 @@ bool holdsFive(const std::string& text, int32_t stone) {
 // is the bots' own pacing. Otherwise the server allows bursts of 10 messages
 // only, which a bot that sent its moves as fast as it thinks would pass
 // within a game.
-std::vector<BotResult> playPair(int levelA, int levelB, int games, bool fast = false) {
+std::vector<BotResult> playPair(int levelA, int levelB, int games, bool fast = false,
+                                std::chrono::milliseconds period = 0ms) {
     // No house player: the two bots are to meet each other.
     std::vector<std::string> flags = {"--no-house-players"};
     if (fast) flags.insert(flags.end(), {"--rate-limit", "0"});
@@ -49,6 +50,7 @@ std::vector<BotResult> playPair(int levelA, int levelB, int games, bool fast = f
         BotOptions o = directTo(game, 1, games);
         o.level = level;
         if (fast) o.maxMoveRate = 0;
+        o.movePeriod = period;
         running.push_back(startSwarm(o));
     }
     std::vector<BotResult> results;
@@ -116,6 +118,22 @@ TEST(BotGame, TwoFillersDrawOnAFullBoardAndPairAgainForTheNextGame) {
     }
 }
 
+TEST(BotGame, PacedFillersKeepToTheGamesTimetable) {
+    // One move every 4 ms: the 225 moves cannot be over in less than 224
+    // periods, and both bots, one timetable, agree on every move.
+    constexpr auto kPeriod = 4ms;
+    const auto results = playPair(kFillerLevel, kFillerLevel, 1, true, kPeriod);
+    ASSERT_EQ(results.size(), 2u);
+    for (const auto& r : results) {
+        ASSERT_EQ(r.games.size(), 1u);
+        EXPECT_EQ(r.games[0].moves, 225);
+        EXPECT_GE(r.playEnded - r.playStarted, 224 * kPeriod);
+        EXPECT_EQ(r.echoMicros.size(), static_cast<size_t>(r.movesSent));
+        EXPECT_EQ(r.sendLateMicros.size(), static_cast<size_t>(r.movesSent));
+    }
+    EXPECT_EQ(results[0].movesSent + results[1].movesSent, 225);
+}
+
 TEST(BotGame, BinarySwarmPlaysAndReportsItsTotalsInOneLine) {
     looptest::ServerProcess server({"--no-house-players", "--rate-limit", "0"});
     const uint16_t game = server.port("game");
@@ -126,7 +144,8 @@ TEST(BotGame, BinarySwarmPlaysAndReportsItsTotalsInOneLine) {
     EXPECT_TRUE(std::regex_match(run.output,
                                  std::regex("fivara-bot: swarm of 2: 2 finished, 0 failed; 2 games "
                                             "seen: won 0, lost 0, drawn 2; 225 moves sent, echo "
-                                            "median [0-9.e-]+ ms, p99 [0-9.e-]+ ms\n")))
+                                            "median [0-9.e-]+ ms, p99 [0-9.e-]+ ms; sends late "
+                                            "p99 [0-9.e-]+ ms\n")))
         << run.output;
 }
 
