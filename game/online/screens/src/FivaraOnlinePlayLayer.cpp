@@ -329,11 +329,13 @@ void FivaraOnlinePlayLayer::showGameOver(const GameOverStruct& over, int rounds)
     Node* parent = lobby::overlayParentOf(this);
     parent->removeChildByName(FivaraOnlineGameOverLayer::kName);
     auto result = FivaraOnlineGameOverLayer::create(over, mySeat_, otherSeat_, rounds);
-    result->setCallback([this](int action) {
-        resetTable();
-        if (action == FivaraOnlineGameOverLayer::kPlayAgain) onStart();
-    });
+    result->setCallback([this](int action) { afterGame(action); });
     parent->addChild(result, FivaraOnlineGameOverLayer::kZOrder, FivaraOnlineGameOverLayer::kName);
+}
+
+void FivaraOnlinePlayLayer::afterGame(int action) {
+    resetTable();
+    if (action == FivaraOnlineGameOverLayer::kPlayAgain) onStart();
 }
 
 void FivaraOnlinePlayLayer::dealReComeGame(user_state* state) {

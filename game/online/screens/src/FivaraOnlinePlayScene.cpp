@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "online/FivaraOnlinePlayFriendScene.h"
 #include "online/GameCreator.h"
 
 using namespace engine;
@@ -15,9 +16,10 @@ RefPtr<FivaraOnlinePlayScene> FivaraOnlinePlayScene::create() {
 }
 
 void FivaraOnlinePlayScene::registerTableScene() {
-    // Friend tables get this scene too until their own screen is built.
-    GameCreator::getInstance()->setTableSceneFactory(
-        [](bool) { return RefPtr<Scene>(FivaraOnlinePlayScene::create()); });
+    GameCreator::getInstance()->setTableSceneFactory([](bool friendTable) {
+        if (friendTable) return RefPtr<Scene>(FivaraOnlinePlayFriendScene::create());
+        return RefPtr<Scene>(FivaraOnlinePlayScene::create());
+    });
 }
 
 bool FivaraOnlinePlayScene::init() {

@@ -89,6 +89,16 @@ class FivaraOnlinePlayLayer : public engine::Layer, public FivaraOnlinePlayScene
     engine::ProgressTimer* ring(int side) const;
     FivaraOnlineLogic* getLogic() const { return logic_.get(); }
 
+  protected:
+    // What the friend table's layer (FivaraOnlinePlayFriendScene.h) builds on.
+    void setState(int state) { state_ = state; }
+    int getOtherSeat() const { return otherSeat_; }
+    engine::ui::Widget* playerSlot(int side) const { return slot(side); }
+    void resetForNextGame() { resetTable(); }
+    void reskinTable() { reskin(); }
+    // The result screen closed: 0 back to the idle table, 1 play again.
+    virtual void afterGame(int action);
+
   private:
     void initUI();
     void resetTable();
