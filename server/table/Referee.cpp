@@ -218,7 +218,10 @@ void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> bod
         return;
     }
     uint32_t userId = s.userId;
-    if (tableOf(userId) || asking_.count(userId)) return;  // seated or asked already
+    // Seated (at a friend table too) or asked already.
+    if (tableOf(userId) || asking_.count(userId) || friends_.seated(userId) ||
+        friends_.asking(userId))
+        return;
     for (const Waiting& w : waiting_[request.roomId])
         if (w.userId == userId) return;
     asking_.insert(userId);
@@ -230,7 +233,7 @@ void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> bod
         [this, userId, roomId, minPoints = room->minPoints](PlayerFacts facts) {
             asking_.erase(userId);
             if (stopping_) return;
-            if (!inRoom(userId, roomId) || tableOf(userId)) return;
+            if (!inRoom(userId, roomId) || tableOf(userId) || friends_.seated(userId)) return;
             int64_t points = facts.record ? facts.record->points : 0;
             if (points < minPoints) {
                 // The game checks this before asking; only another client gets here.

@@ -175,6 +175,16 @@ TEST_F(FriendTableTest, ACreatedTableIsJoinedByItsCodeAndBothAreSeated) {
     // Seated, neither may open another table.
     ASSERT_TRUE(sendCreate(guest));
     EXPECT_EQ(nextCommand(*guest.peer), protocol::kCmdFriendTableNotCreated);
+    // Nor be paired at a public table meanwhile.
+    ASSERT_TRUE(send(*guest.peer, protocol::kCmdEnterRoom,
+                     protocol::RoomAndUserRequest{101, guest.userId}));
+    EXPECT_EQ(nextCommand(*guest.peer), protocol::kCmdRoomEntered);
+    ASSERT_TRUE(send(*guest.peer, protocol::kCmdAskPairing,
+                     protocol::RoomAndUserRequest{101, guest.userId}));
+    players_.push_back(std::make_unique<TablePlayer>(port(), "device-public"));
+    TablePlayer& stranger = *players_.back();
+    ASSERT_TRUE(stranger.enter() && stranger.askPairing());
+    EXPECT_TRUE(stranger.silentFor(300ms));
     // A second table gets a code of its own.
     TablePlayer& other = player("device-other");
     const std::string second = create(other);
