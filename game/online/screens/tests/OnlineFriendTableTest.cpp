@@ -171,8 +171,10 @@ TEST_F(OnlineFriendTable, JoinedByItsCodeTheTablePlaysAGameAndThenTheNextWithCol
 
     tapNamed("btn_copy");
     EXPECT_EQ(getClipboardMsg(), code);
+    const int shares = SaveUserInfoModule::getInstance()->getHaoYouStatis().get("yaoqing");
     tapNamed("btn_share");
     EXPECT_NE(getClipboardMsg().find(code), std::string::npos) << getClipboardMsg();
+    EXPECT_EQ(SaveUserInfoModule::getInstance()->getHaoYouStatis().get("yaoqing"), shares + 1);
 
     // Ready on both sides: the panel goes and the game starts.
     tapNamed("btn_prepare");
