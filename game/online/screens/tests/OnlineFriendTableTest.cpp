@@ -2,7 +2,8 @@
 // second player in raw protocol: the second player opens a table, the game
 // joins it by its code from the lobby, both say they are ready, the second
 // player wins a game to a five, and playing again makes the game ready at
-// once and gives it Black.
+// once and gives it Black. With FIVARA_SHOT_DIR set, the table is written
+// there as a picture to look at.
 #include "ScreenFixture.h"
 
 #ifdef FIVARA_SERVER_BINARY
@@ -49,6 +50,12 @@ class OnlineFriendTable : public ScreenTest {
         engine::Node* s = engine::ui::Helper::seekWidgetByName(table()->getRoot(), "dl_opponent");
         auto* text = engine::ui::Helper::seekWidgetByName<engine::ui::Text>(s, "text_name");
         return text ? text->getString() : "<none>";
+    }
+    void snapshot(const std::string& name) {
+        const char* out = std::getenv("FIVARA_SHOT_DIR");
+        if (!out) return;
+        frame();
+        app->saveScreenshot(std::string(out) + "/" + name + "-" + locale + ".png");
     }
     void tapPoint(int x, int y) {
         const engine::Vec2 p = table()->pointOnScreen(x, y);
@@ -181,6 +188,7 @@ TEST_F(OnlineFriendTable, JoinedByItsCodeTheTablePlaysAGameAndThenTheNextWithCol
     ASSERT_TRUE(untilOnline([&] { return t->isReady(); })) << server.logText();
     EXPECT_TRUE(shown("btn_cancelPrepare"));
     EXPECT_TRUE(shown("img_prepared1"));
+    snapshot("friend-table-ready");
     friendReady();
     ASSERT_TRUE(friendSeated()) << server.logText();
     EXPECT_EQ(friendSeat_, 0) << "who opened the table plays Black first";
