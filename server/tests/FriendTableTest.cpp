@@ -312,5 +312,38 @@ TEST_F(FriendTableTest, LeavingFreesTheSeatAndTheLastOneClosesTheTable) {
     EXPECT_EQ(gone->result, protocol::FriendDeskRefused::kNoSuchTable);
 }
 
+TEST_F(FriendTableTest, AReturningPlayerHearsOfTheTableInAGameAndIsLetGoBetweenGames) {
+    TablePlayer& host = player("device-host");
+    TablePlayer& guest = player("device-guest");
+    const std::string code = create(host);
+    join(guest, host, code);
+    readyBoth(host, guest);
+    // A new login during the game: the friend table, then the game.
+    guest.reconnect();
+    auto desk = guest.next<protocol::_friend_desk_rsp>(protocol::kCmdFriendTableInfo);
+    ASSERT_TRUE(desk);
+    EXPECT_EQ(desk->text, code);
+    EXPECT_EQ(desk->deskId, host.deskId);
+    auto where = guest.next<protocol::user_state>(protocol::kCmdUserState);
+    ASSERT_TRUE(where);
+    EXPECT_EQ(where->state, protocol::user_state::kPlaying);
+    ASSERT_TRUE(send(*guest.peer, protocol::kCmdReturnToTable,
+                     protocol::ReturnRequest{guest.userId, 3}));
+    ASSERT_TRUE(guest.waitFor(protocol::kCmdGameStation));
+    ASSERT_TRUE(guest.waitFor(protocol::kCmdPropUse));
+    ASSERT_TRUE(host.waitFor(protocol::kCmdPlayerReCome));
+    blackWins();
+    for (TablePlayer* p : {&host, &guest}) ASSERT_TRUE(p->waitFor(protocol::kCmdGameOver));
+    // Between games a return is nothing to resume, and the seat is let go.
+    ASSERT_TRUE(send(*guest.peer, protocol::kCmdReturnToTable,
+                     protocol::ReturnRequest{guest.userId, 3}));
+    where = guest.waitBody<protocol::user_state>(protocol::kCmdUserState);
+    ASSERT_TRUE(where);
+    EXPECT_EQ(where->state, protocol::user_state::kSeated);
+    auto up = host.waitBody<protocol::UserIdBody>(protocol::kCmdUserUp);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->userId, guest.userId);
+}
+
 }  // namespace
 }  // namespace server::test

@@ -169,6 +169,12 @@ void FivaraOnlinePlayFriendLayer::dealGameStart() {
     FivaraOnlinePlayLayer::dealGameStart();
 }
 
+void FivaraOnlinePlayFriendLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
+    // Back in a running game: the board, not the panel.
+    panel_->setVisible(false);
+    FivaraOnlinePlayLayer::dealReComeGetGameInfo(info);
+}
+
 void FivaraOnlinePlayFriendLayer::afterGame(int action) {
     resetForNextGame();
     showRoomInfo();

@@ -49,6 +49,7 @@ class FivaraOnlinePlayFriendLayer : public FivaraOnlinePlayLayer {
 
     void setSeatNo(int seat) override;
     void dealGameStart() override;
+    void dealReComeGetGameInfo(CallReComeGameInfo* info) override;
     void dealUserPrepare(UserPrepare* prepare) override;
     void dealUserSit(int seat, player_info* player) override;
     void dealUserUp(int userId, int seat) override;
