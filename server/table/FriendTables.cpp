@@ -246,18 +246,18 @@ void FriendTables::boardSkin(Table& t, int32_t place, std::span<const uint8_t> b
     const uint32_t userId = t.places[place].info.userId;
     const int32_t skin = m.boardSkin;
     const int32_t deskId = t.deskId;
-    store_.call<bool>([userId, skin](Store& st) { return ownsBoardSkin(st, userId, skin); },
-                      [this, deskId, userId, skin](bool owned) {
-                          auto it = tables_.find(deskId);
-                          if (it == tables_.end()) return;
-                          const Table& t = *it->second;
-                          const int32_t from = placeOf(t, userId);
-                          if (from < 0) return;
-                          toPlace(t, 1 - from, protocol::makeMessage(protocol::kCmdPropUse,
-                                                                     protocol::PropUseInfo{
-                                                                         userId, from,
-                                                                         owned ? skin : 0}));
-                      });
+    store_.call<bool>(
+        [userId, skin](Store& st) { return ownsBoardSkin(st, userId, skin); },
+        [this, deskId, userId, skin](bool owned) {
+            auto it = tables_.find(deskId);
+            if (it == tables_.end()) return;
+            const Table& t = *it->second;
+            const int32_t from = placeOf(t, userId);
+            if (from < 0) return;
+            toPlace(t, 1 - from,
+                    protocol::makeMessage(protocol::kCmdPropUse,
+                                          protocol::PropUseInfo{userId, from, owned ? skin : 0}));
+        });
 }
 
 void FriendTables::start(Table& t) {

@@ -210,10 +210,11 @@ TEST_F(FriendTableTest, RefusalsSayWhy) {
         uint8_t result;
     };
     // The creator at its own table, an unknown code, a code in another room.
-    for (const Case& c : {Case{&host, code, kFriendRoom, protocol::FriendDeskRefused::kFull},
-                          Case{&guest, wrong, kFriendRoom, protocol::FriendDeskRefused::kNoSuchTable},
-                          Case{&guest, "", kFriendRoom, protocol::FriendDeskRefused::kNoSuchTable},
-                          Case{&guest, code, 101, protocol::FriendDeskRefused::kNoSuchTable}}) {
+    for (const Case& c :
+         {Case{&host, code, kFriendRoom, protocol::FriendDeskRefused::kFull},
+          Case{&guest, wrong, kFriendRoom, protocol::FriendDeskRefused::kNoSuchTable},
+          Case{&guest, "", kFriendRoom, protocol::FriendDeskRefused::kNoSuchTable},
+          Case{&guest, code, 101, protocol::FriendDeskRefused::kNoSuchTable}}) {
         ASSERT_TRUE(sendJoin(*c.who, c.code, c.room));
         auto refused = c.who->next<protocol::FriendDeskRefused>(protocol::kCmdFriendTableNotJoined);
         ASSERT_TRUE(refused) << c.code;
@@ -327,16 +328,16 @@ TEST_F(FriendTableTest, AReturningPlayerHearsOfTheTableInAGameAndIsLetGoBetweenG
     auto where = guest.next<protocol::user_state>(protocol::kCmdUserState);
     ASSERT_TRUE(where);
     EXPECT_EQ(where->state, protocol::user_state::kPlaying);
-    ASSERT_TRUE(send(*guest.peer, protocol::kCmdReturnToTable,
-                     protocol::ReturnRequest{guest.userId, 3}));
+    ASSERT_TRUE(
+        send(*guest.peer, protocol::kCmdReturnToTable, protocol::ReturnRequest{guest.userId, 3}));
     ASSERT_TRUE(guest.waitFor(protocol::kCmdGameStation));
     ASSERT_TRUE(guest.waitFor(protocol::kCmdPropUse));
     ASSERT_TRUE(host.waitFor(protocol::kCmdPlayerReCome));
     blackWins();
     for (TablePlayer* p : {&host, &guest}) ASSERT_TRUE(p->waitFor(protocol::kCmdGameOver));
     // Between games a return is nothing to resume, and the seat is let go.
-    ASSERT_TRUE(send(*guest.peer, protocol::kCmdReturnToTable,
-                     protocol::ReturnRequest{guest.userId, 3}));
+    ASSERT_TRUE(
+        send(*guest.peer, protocol::kCmdReturnToTable, protocol::ReturnRequest{guest.userId, 3}));
     where = guest.waitBody<protocol::user_state>(protocol::kCmdUserState);
     ASSERT_TRUE(where);
     EXPECT_EQ(where->state, protocol::user_state::kSeated);

@@ -81,7 +81,8 @@ void FivaraOnlinePlayFriendLayer::onEnter() {
 }
 
 std::string FivaraOnlinePlayFriendLayer::roomCode() const {
-    const protocol::_friend_desk_rsp* room = SaveSelectGameModule::getInstance()->getFriendRoomInfo();
+    const protocol::_friend_desk_rsp* room =
+        SaveSelectGameModule::getInstance()->getFriendRoomInfo();
     return room ? room->text : "";
 }
 
