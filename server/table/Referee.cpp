@@ -55,6 +55,14 @@ int32_t wholeSeconds(std::chrono::steady_clock::duration d) {
 
 }  // namespace
 
+bool ownsBoardSkin(Store& st, uint32_t userId, int32_t skin) {
+    if (skin == 0) return true;
+    int64_t now = static_cast<int64_t>(std::time(nullptr));
+    for (const PropHolding& p : st.props(userId, now))
+        if (p.propId == protocol::kBoardSkinPropBase + skin) return true;
+    return false;
+}
+
 Referee::Referee(asio::io_context& loop, StoreThread& store, Sessions& sessions,
                  const TableSettings& settings)
     : loop_(loop),
@@ -62,7 +70,8 @@ Referee::Referee(asio::io_context& loop, StoreThread& store, Sessions& sessions,
       sessions_(sessions),
       settings_(settings),
       rng_(std::random_device{}()),
-      thinker_(loop) {}
+      thinker_(loop),
+      friends_(*this, store, sessions) {}
 
 Referee::~Referee() {
     thinker_.stop();
@@ -74,6 +83,7 @@ void Referee::shutdown() {
     tables_.clear();  // their timers go with them
     waiting_.clear();
     deskOf_.clear();
+    friends_.shutdown();
 }
 
 bool Referee::handle(Connection& c, Session& s, uint16_t command, std::span<const uint8_t> body) {
@@ -88,14 +98,23 @@ bool Referee::handle(Connection& c, Session& s, uint16_t command, std::span<cons
         case protocol::kCmdReturnToTable:
             returnToTable(c, s, body);
             return true;
+        case protocol::kCmdCreateFriendTable:
+            friends_.create(c, s, body);
+            return true;
+        case protocol::kCmdJoinFriendTable:
+            friends_.join(c, s, body);
+            return true;
         default:
             break;
     }
-    if (protocol::carriesRoutingPrefix(command) && command != protocol::kCmdPrepare) {
+    if (!protocol::carriesRoutingPrefix(command)) return false;
+    // Between games a friend table's messages are its own; readiness always is.
+    if (!tableOf(s.userId) && friends_.seated(s.userId)) {
+        friends_.tableMessage(c, s, command, body);
+    } else if (command != protocol::kCmdPrepare) {
         tableMessage(c, s, command, body);
-        return true;
     }
-    return false;
+    return true;
 }
 
 // ---- Sending ----------------------------------------------------------------
@@ -177,6 +196,16 @@ void Referee::removeWaiting(uint32_t userId) {
 
 // ---- Pairing ----------------------------------------------------------------
 
+void Referee::lookUpPlayer(uint32_t userId, std::function<void(protocol::player_info)> done) {
+    store_.call<PlayerFacts>(
+        [userId](Store& st) {
+            return PlayerFacts{st.account(userId, kHallGameId), st.record(userId, kHallGameId)};
+        },
+        [this, userId, done = std::move(done)](PlayerFacts facts) {
+            if (!stopping_) done(playerInfo(userId, facts.account, facts.record));
+        });
+}
+
 void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> body) {
     protocol::RoomAndUserRequest request;
     if (!decodeRequest(c, protocol::kCmdAskPairing, body, request) ||
@@ -189,7 +218,10 @@ void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> bod
         return;
     }
     uint32_t userId = s.userId;
-    if (tableOf(userId) || asking_.count(userId)) return;  // seated or asked already
+    // Seated (at a friend table too) or asked already.
+    if (tableOf(userId) || asking_.count(userId) || friends_.seated(userId) ||
+        friends_.asking(userId))
+        return;
     for (const Waiting& w : waiting_[request.roomId])
         if (w.userId == userId) return;
     asking_.insert(userId);
@@ -201,7 +233,7 @@ void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> bod
         [this, userId, roomId, minPoints = room->minPoints](PlayerFacts facts) {
             asking_.erase(userId);
             if (stopping_) return;
-            if (!inRoom(userId, roomId) || tableOf(userId)) return;
+            if (!inRoom(userId, roomId) || tableOf(userId) || friends_.seated(userId)) return;
             int64_t points = facts.record ? facts.record->points : 0;
             if (points < minPoints) {
                 // The game checks this before asking; only another client gets here.
@@ -258,21 +290,38 @@ void Referee::seatHouse(uint32_t userId, int32_t roomId) {
 
 Referee::Table& Referee::open(int32_t roomId, protocol::player_info a, protocol::player_info b,
                               bool bIsHouse) {
+    // Seats are drawn: seat 0 plays Black and moves first.
+    int32_t first = std::bernoulli_distribution(0.5)(rng_) ? 0 : 1;
+    std::array<protocol::player_info, 2> seats;
+    seats[first] = std::move(a);
+    seats[1 - first] = std::move(b);
+    return begin(++lastDesk_, roomId, std::move(seats), bIsHouse ? 1 - first : -1, false);
+}
+
+void Referee::openFriendGame(int32_t deskId, int32_t roomId,
+                             std::array<protocol::player_info, 2> seats) {
+    begin(deskId, roomId, std::move(seats), -1, true);
+}
+
+Referee::Table& Referee::begin(int32_t deskId, int32_t roomId,
+                               std::array<protocol::player_info, 2> seats, int32_t houseSeat,
+                               bool friendGame) {
     auto owned = std::make_unique<Table>();
     Table& t = *owned;
-    t.deskId = ++lastDesk_;
+    t.deskId = deskId;
     t.roomId = roomId;
+    t.friendGame = friendGame;
     const RoomRule* room = findRoom(roomId);
     t.level = room ? room->level : 1;
     t.turnTimer = std::make_unique<asio::steady_timer>(loop_);
     t.answerTimer = std::make_unique<asio::steady_timer>(loop_);
     t.houseTimer = std::make_unique<asio::steady_timer>(loop_);
-    // Seats are drawn: seat 0 plays Black and moves first.
-    int32_t first = std::bernoulli_distribution(0.5)(rng_) ? 0 : 1;
-    t.seats[first].info = std::move(a);
-    t.seats[1 - first].info = std::move(b);
-    t.seats[1 - first].house = bIsHouse;
-    if (bIsHouse) t.houseLevel = houseLevelFor(t.level);
+    const bool bIsHouse = houseSeat >= 0;
+    for (int32_t seat = 0; seat < 2; ++seat) t.seats[seat].info = std::move(seats[seat]);
+    if (bIsHouse) {
+        t.seats[houseSeat].house = true;
+        t.houseLevel = houseLevelFor(t.level);
+    }
     for (int32_t seat = 0; seat < 2; ++seat) {
         Seat& s = t.seats[seat];
         s.info.deskId = t.deskId;
@@ -282,7 +331,8 @@ Referee::Table& Referee::open(int32_t roomId, protocol::player_info a, protocol:
         if (!s.house && playingHook_) playingHook_(s.info.userId, true);
     }
     tables_[t.deskId] = std::move(owned);
-    logLine("desk %d in room %d: user %u (Black) and user %u (White)%s", t.deskId, roomId,
+    logLine("%sdesk %d in room %d: user %u (Black) and user %u (White)%s",
+            friendGame ? "friend " : "", t.deskId, roomId,
             t.seats[0].info.userId, t.seats[1].info.userId, bIsHouse ? ", a house player" : "");
     for (int32_t seat = 0; seat < 2; ++seat) sendPlayers(t, seat);
     auto start = protocol::makePayload(protocol::kCmdGameStart, {});
@@ -303,10 +353,16 @@ void Referee::leave(Connection& c, Session& s, std::span<const uint8_t> body) {
     removeWaiting(userId);
     reply(c, protocol::kCmdLeftTable);
     Table* t = tableOf(userId);
-    if (!t) return;
+    if (!t) {
+        friends_.leave(userId);
+        return;
+    }
     int32_t seat = seatOf(*t, userId);
     deskOf_.erase(userId);
-    if (t->finishing) return;
+    if (t->finishing) {
+        if (t->friendGame) t->seats[seat].present = false;  // and off the friend table after it
+        return;
+    }
     logLine("desk %d: user %u left the game", t->deskId, userId);
     escape(*t, seat);
 }
@@ -320,7 +376,14 @@ void Referee::dropped(uint32_t userId) {
     if (stopping_) return;
     removeWaiting(userId);
     Table* found = tableOf(userId);
-    if (!found || found->finishing) return;
+    if (!found) {
+        friends_.leave(userId);  // between games a friend table frees the seat
+        return;
+    }
+    if (found->finishing) {
+        if (found->friendGame) found->seats[seatOf(*found, userId)].present = false;
+        return;
+    }
     Table& t = *found;
     int32_t seat = seatOf(t, userId);
     Seat& s = t.seats[seat];
@@ -348,6 +411,10 @@ void Referee::loggedIn(Connection& c, uint32_t userId) {
     Table* t = tableOf(userId);
     if (!t || t->finishing) return;
     int32_t seat = seatOf(*t, userId);
+    if (t->friendGame) {
+        if (auto desk = friends_.deskInfo(t->deskId))
+            reply(c, protocol::kCmdFriendTableInfo, *desk);
+    }
     reply(c, protocol::kCmdUserState,
           protocol::user_state{userId, kHallGameId, t->roomId, protocol::user_state::kPlaying,
                                t->deskId, seat});
@@ -362,6 +429,7 @@ void Referee::returnToTable(Connection& c, Session& s, std::span<const uint8_t> 
     Table* found = tableOf(userId);
     if (!found || found->finishing) {
         removeWaiting(userId);
+        if (!found && friends_.returned(c, userId)) return;
         reply(c, protocol::kCmdUserState, protocol::user_state{userId, kHallGameId, 0, 0, 0, 0});
         return;
     }
@@ -582,15 +650,8 @@ void Referee::boardSkin(Table& t, int32_t seat, std::span<const uint8_t> body) {
     uint32_t userId = t.seats[seat].info.userId;
     int32_t skin = m.boardSkin;
     int32_t deskId = t.deskId;
-    // Skin 0 is free; any other is shown only when the sender owns it.
     store_.call<bool>(
-        [userId, skin](Store& st) {
-            if (skin == 0) return true;
-            int64_t now = static_cast<int64_t>(std::time(nullptr));
-            for (const PropHolding& p : st.props(userId, now))
-                if (p.propId == protocol::kBoardSkinPropBase + skin) return true;
-            return false;
-        },
+        [userId, skin](Store& st) { return ownsBoardSkin(st, userId, skin); },
         [this, deskId, seat, userId, skin](bool owned) {
             auto it = tables_.find(deskId);
             if (stopping_ || it == tables_.end()) return;
@@ -693,6 +754,15 @@ void Referee::finish(Table& t, Ending ending) {
         ++s.graceGen;
         s.grace->cancel();
     }
+    int32_t deskId = t.deskId;
+    if (t.friendGame) {
+        // Nothing to record: the result goes out on the loop's next turn, as
+        // after a store write.
+        asio::post(loop_, [this, deskId, ending] {
+            if (!stopping_) announce(deskId, ending, {});
+        });
+        return;
+    }
     RoomPoints points = pointsForLevel(t.level);
     std::vector<GameOutcome> outcomes;
     for (int32_t seat = 0; seat < 2; ++seat) {
@@ -714,7 +784,6 @@ void Referee::finish(Table& t, Ending ending) {
         }
         outcomes.push_back(o);
     }
-    int32_t deskId = t.deskId;
     // The result is committed before either player hears of it.
     store_.call<std::vector<RecordedOutcome>>(
         [outcomes](Store& st) { return st.recordGame(kHallGameId, outcomes, kPointsFloor); },
@@ -736,7 +805,8 @@ void Referee::announce(int32_t deskId, Ending ending, std::vector<RecordedOutcom
             over.fiveY[i] = t.game.five()[i].y;
         }
     }
-    if (recorded.empty()) logLine("desk %d: the store failed to record the result", deskId);
+    if (recorded.empty() && !t.friendGame)
+        logLine("desk %d: the store failed to record the result", deskId);
     size_t next = 0;
     std::array<std::optional<Account>, 2> after;
     for (int32_t seat = 0; seat < 2; ++seat) {
@@ -758,6 +828,15 @@ void Referee::announce(int32_t deskId, Ending ending, std::vector<RecordedOutcom
         if (auto c = sessions_.connectionOf(userId))
             reply(*c, protocol::kCmdCurrencyPush,
                   currencyUpdate(userId, kHallGameId, after[seat], 0));
+    }
+    if (t.friendGame) {
+        // The friend table stays; whoever left or stayed away leaves it too.
+        std::vector<uint32_t> gone;
+        for (const Seat& s : t.seats)
+            if (!s.present) gone.push_back(s.info.userId);
+        close(t);
+        friends_.gameOver(deskId, gone);
+        return;
     }
     if (ending.escaper >= 0)
         toSeat(t, 1 - ending.escaper, protocol::kCmdUserUp,

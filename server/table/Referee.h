@@ -23,6 +23,7 @@
 #include "front/Sessions.h"
 #include "protocol/Table.h"
 #include "store/Store.h"
+#include "table/FriendTables.h"
 #include "table/Game.h"
 #include "table/HouseThinker.h"
 #include "table/TableRules.h"
@@ -31,6 +32,10 @@ namespace server {
 
 class Connection;
 class StoreThread;
+
+// Skin 0 is free; any other is the sender's only while it holds prop 1024 + skin.
+// Store thread.
+bool ownsBoardSkin(Store& store, uint32_t userId, int32_t skin);
 
 class Referee {
   public:
@@ -53,6 +58,19 @@ class Referee {
 
     // For the log and tests: tables and waiting players.
     size_t tables() const { return tables_.size(); }
+
+    // What the friend tables (table/FriendTables.h) use of the referee.
+    // A desk id no table has had since the server started.
+    int32_t newDeskId() { return ++lastDesk_; }
+    // Seated in a running game (public or friend table).
+    bool playing(uint32_t userId) { return tableOf(userId) != nullptr; }
+    // The player as a table shows it (account and record of game 3), read
+    // from the store; `done` runs on the event loop.
+    void lookUpPlayer(uint32_t userId, std::function<void(protocol::player_info)> done);
+    // A game at a friend table, refereed like a public one but with these
+    // seats as they are, no house player, and no points or records. Its end
+    // is reported to the friend tables with the players who are gone.
+    void openFriendGame(int32_t deskId, int32_t roomId, std::array<protocol::player_info, 2> seats);
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -86,6 +104,7 @@ class Referee {
         uint64_t answerGen = 0;
         std::unique_ptr<asio::steady_timer> houseTimer;  // the house player's move
         bool finishing = false;
+        bool friendGame = false;  // no points, and the table stays after the game
     };
     struct Waiting {
         uint32_t userId = 0;
@@ -103,6 +122,9 @@ class Referee {
     void queue(uint32_t userId, int32_t roomId, protocol::player_info info);
     void seatHouse(uint32_t userId, int32_t roomId);
     Table& open(int32_t roomId, protocol::player_info a, protocol::player_info b, bool bIsHouse);
+    // Seats the players as given and starts the game (0x4010, 0x4020, 0x4021).
+    Table& begin(int32_t deskId, int32_t roomId, std::array<protocol::player_info, 2> seats,
+                 int32_t houseSeat, bool friendGame);
     void leave(Connection& c, Session& s, std::span<const uint8_t> body);
     void returnToTable(Connection& c, Session& s, std::span<const uint8_t> body);
     void tableMessage(Connection& c, Session& s, uint16_t command, std::span<const uint8_t> body);
@@ -154,6 +176,7 @@ class Referee {
     int32_t lastDesk_ = 0;
     std::mt19937 rng_;
     HouseThinker thinker_;
+    FriendTables friends_;
     bool stopping_ = false;
     std::function<void(uint32_t, bool)> playingHook_;
 };

@@ -362,12 +362,14 @@ void FivaraOnlinePlayLayer::showGameOver(const GameOverStruct& over, int rounds)
     Node* parent = lobby::overlayParentOf(this);
     parent->removeChildByName(FivaraOnlineGameOverLayer::kName);
     auto result = FivaraOnlineGameOverLayer::create(over, mySeat_, otherSeat_, rounds);
-    result->setCallback([this](int action) {
-        resetTable();
-        // Refused after a game, the start button simply stays.
-        if (action == FivaraOnlineGameOverLayer::kPlayAgain) askToPlay();
-    });
+    result->setCallback([this](int action) { afterGame(action); });
     parent->addChild(result, FivaraOnlineGameOverLayer::kZOrder, FivaraOnlineGameOverLayer::kName);
+}
+
+void FivaraOnlinePlayLayer::afterGame(int action) {
+    resetTable();
+    // Refused after a game, the start button simply stays.
+    if (action == FivaraOnlineGameOverLayer::kPlayAgain) askToPlay();
 }
 
 void FivaraOnlinePlayLayer::dealReComeGame(user_state* state) {

@@ -349,20 +349,4 @@ void FivaraOnlinePlayLayer::stopLooks() {
     advertShown_ = false;
 }
 
-namespace {
-FivaraOnlinePlayLayer* tableOf(Node* scene) {
-    for (const auto& child : scene->getChildren())
-        if (auto* table = dynamic_cast<FivaraOnlinePlayLayer*>(child.get())) return table;
-    return nullptr;
-}
-}  // namespace
-
-void FivaraOnlinePlayScene::EnterBackGround() {
-    if (FivaraOnlinePlayLayer* table = tableOf(this)) table->enterBackground();
-}
-
-void FivaraOnlinePlayScene::EnterForeGround() {
-    if (FivaraOnlinePlayLayer* table = tableOf(this)) table->enterForeground();
-}
-
 }  // namespace FivaraOnline

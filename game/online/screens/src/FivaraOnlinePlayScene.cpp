@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "online/FivaraOnlinePlayFriendScene.h"
 #include "online/GameCreator.h"
 
 using namespace engine;
@@ -15,15 +16,21 @@ RefPtr<FivaraOnlinePlayScene> FivaraOnlinePlayScene::create() {
 }
 
 void FivaraOnlinePlayScene::registerTableScene() {
-    // Friend tables get this scene too until their own screen is built.
-    GameCreator::getInstance()->setTableSceneFactory(
-        [](bool) { return RefPtr<Scene>(FivaraOnlinePlayScene::create()); });
+    GameCreator::getInstance()->setTableSceneFactory([](bool friendTable) {
+        if (friendTable) return RefPtr<Scene>(FivaraOnlinePlayFriendScene::create());
+        return RefPtr<Scene>(FivaraOnlinePlayScene::create());
+    });
 }
 
 bool FivaraOnlinePlayScene::init() {
+    return initWithTable(kName, FivaraOnlinePlayLayer::create());
+}
+
+bool FivaraOnlinePlayScene::initWithTable(const char* name, RefPtr<FivaraOnlinePlayLayer> table) {
     CBaseScene::init();
-    setName(kName);
-    addChild(FivaraOnlinePlayLayer::create());
+    setName(name);
+    table_ = table.get();
+    addChild(table);
     auto keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode code, Event* event) { onKeyReleased(code, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
@@ -33,10 +40,15 @@ bool FivaraOnlinePlayScene::init() {
 
 void FivaraOnlinePlayScene::onKeyReleased(KeyCode code, Event*) {
     if (code != KeyCode::Back && code != KeyCode::Backspace) return;
-    if (auto* table =
-            dynamic_cast<FivaraOnlinePlayLayer*>(getChildByName(FivaraOnlinePlayLayer::kName))) {
-        table->dealReturn();
-    }
+    if (table_) table_->dealReturn();
+}
+
+void FivaraOnlinePlayScene::EnterBackGround() {
+    if (table_) table_->enterBackground();
+}
+
+void FivaraOnlinePlayScene::EnterForeGround() {
+    if (table_) table_->enterForeground();
 }
 
 }  // namespace FivaraOnline

@@ -407,7 +407,8 @@ TEST_F(OnlineTableRequests, TheOpponentsRequestsAreAnsweredInTheirDialogsOrLeftT
     peerMove();
     ASSERT_TRUE(untilOnline([&] { return find("dl_replyDraw") == nullptr; })) << server->logText();
     EXPECT_EQ(sentCount(kCmdDrawAnswer), answersBefore);
-    EXPECT_EQ(table()->getState(), FivaraOnlinePlayLayer::kMyTurn);
+    // The call to move may come a frame after the move's echo.
+    EXPECT_TRUE(untilOnline([&] { return table()->getState() == FivaraOnlinePlayLayer::kMyTurn; }));
 }
 
 TEST_F(OnlineTableRequests, LeavingMidGameAsksFirstThenLosesAndGoesBackToTheLobby) {

@@ -23,17 +23,30 @@
 
 namespace FivaraOnline {
 
+class FivaraOnlinePlayLayer;
+
+// The scene of a public table; the friend table's scene is this scene with
+// its own layer.
 class FivaraOnlinePlayScene : public CBaseScene {
   public:
     static constexpr const char* kName = "FivaraOnlinePlayScene";
     static engine::RefPtr<FivaraOnlinePlayScene> create();
     bool init() override;
+    // The back key does what the table's return button does.
     void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
     // The table's play time pauses while the game is in the background.
     void EnterBackGround() override;
     void EnterForeGround() override;
     // Makes the lobby's room entry open this scene.
     static void registerTableScene();
+
+  protected:
+    // Names the scene, adds its table layer and listens for the back key.
+    bool initWithTable(const char* name, engine::RefPtr<FivaraOnlinePlayLayer> table);
+    FivaraOnlinePlayLayer* getTable() const { return table_; }
+
+  private:
+    FivaraOnlinePlayLayer* table_ = nullptr;
 };
 
 class FivaraOnlinePlayLayer : public engine::Layer,
@@ -167,6 +180,16 @@ class FivaraOnlinePlayLayer : public engine::Layer,
     void dealPlayerRequestPullBackResult(RequestPullBackResult* result) override;
     void dealPlayerRequestDraw(RequestPullBack* request) override;
     void dealPlayerRequestDrawResult(RequestPullBackResult* result) override;
+
+  protected:
+    // What the friend table's layer (FivaraOnlinePlayFriendScene.h) builds on.
+    void setState(int state) { state_ = state; }
+    int getOtherSeat() const { return otherSeat_; }
+    engine::ui::Widget* playerSlot(int side) const { return slot(side); }
+    void resetForNextGame() { resetTable(); }
+    void reskinTable() { reskin(); }
+    // The result screen closed: 0 back to the idle table, 1 play again.
+    virtual void afterGame(int action);
 
   private:
     void initLooks();
