@@ -186,6 +186,7 @@ void FriendChatLayer::pageOlder() {
         bubbleCount() <= kPagingFrom || begin_ == 0)
         return;
     paging_ = true;
+    list_->stopAutoScroll();
     const size_t k = std::min(kPageRecords, begin_);
     const float margin = list_->getItemsMargin();
     for (size_t i = 0; i < k; ++i) list_->insertCustomItem(makeBubble(entries_[begin_ - 1 - i]), 0);
@@ -203,6 +204,7 @@ void FriendChatLayer::pageOlder() {
 void FriendChatLayer::pageNewer() {
     if (!list_ || end_ >= entries_.size() || bubbleCount() <= kPagingFrom) return;
     paging_ = true;
+    list_->stopAutoScroll();
     const size_t k = std::min(kPageRecords, entries_.size() - end_);
     const float margin = list_->getItemsMargin();
     const size_t at = bubbleCount();  // before the notice, if any

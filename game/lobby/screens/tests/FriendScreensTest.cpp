@@ -357,5 +357,58 @@ TEST_F(FriendScreens, AForbiddenWordIsRefusedAndAFriendWhoLeavesGetsTheOfflineNo
     }));
 }
 
+TEST_F(FriendScreens, ALongHistoryOpensWithItsLast21RecordsAndPagesSevenAtATime) {
+    Guest& pal = guestLogsIn("friend-screens-talker");
+    befriend(pal);
+    for (uint32_t i = 1; i <= 30; ++i) {
+        _friend_chat_message record;
+        record.sequence = i;
+        record.direction = i % 2 ? _friend_chat_message::kReceived : _friend_chat_message::kSent;
+        record.text = "第" + std::to_string(i) + "条";
+        record.caption = FriendChatFileManager::caption(pal.nickname);
+        ASSERT_TRUE(FriendChatFileManager::getInstance()->saveFriendChatMessage(
+            record, FriendChatFileManager::chatFileName(pal.id)));
+    }
+    FriendListLayer* list = openFriendList();
+    ASSERT_TRUE(untilOnline([&] { return rowOf(list, FriendListLayer::kFriendTab, pal.id); }));
+    FriendChatLayer* chat = openChatFromRow(list, pal.id);
+    ASSERT_NE(chat, nullptr);
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (FriendChatNode* b : chat->bubbles()) out.push_back(b->text());
+        return out;
+    };
+    ASSERT_EQ(chat->bubbles().size(), 21u);
+    EXPECT_EQ(texts().front(), "第10条");
+    EXPECT_EQ(texts().back(), "第30条");
+
+    // Scrolled to the top: seven older ones come, as many newer ones go, and
+    // the bubble that was on top stays at the top of the view.
+    auto topOf = [](engine::Node* n) {
+        return n->convertToWorldSpace({0, n->getContentSize().height}).y;
+    };
+    chat->list()->scrollToTop(0.1f);
+    wait(0.3);
+    ASSERT_EQ(texts().front(), "第3条");
+    EXPECT_EQ(texts().back(), "第23条");
+    EXPECT_EQ(chat->bubbles().size(), 21u);
+    EXPECT_NEAR(topOf(chat->bubbles()[7]), topOf(chat->list()), 1.0f);
+    chat->pageOlder();
+    EXPECT_EQ(texts().front(), "第1条");  // only two were left
+    EXPECT_EQ(texts().back(), "第21条");
+
+    // And back down.
+    chat->list()->scrollToBottom(0.1f);
+    wait(0.3);
+    EXPECT_EQ(texts().front(), "第8条");
+    EXPECT_EQ(texts().back(), "第28条");
+    chat->pageNewer();
+    EXPECT_EQ(texts().back(), "第30条");
+    // A new message shows at the end.
+    says(pal, 31, "新的");
+    ASSERT_TRUE(untilOnline([&] { return texts().back() == "新的"; }));
+    EXPECT_EQ(chat->bubbles().size(), 22u);
+}
+
 }  // namespace
 #endif
