@@ -8,10 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
-#include "lobby/AccountSwitch.h"
-#include "lobby/ClipString.h"
 #include "friends/FriendSystemLogic.h"
 #include "friends/SaveFriendSystemMoudle.h"
+#include "lobby/AccountSwitch.h"
+#include "lobby/ClipString.h"
 #include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraLoginFrame.h"
 #include "lobby/FivaraLoginScene.h"
@@ -273,8 +273,8 @@ void FivaraRoomLayer::leaveForHub(bool logout) {
 
 void FivaraRoomLayer::onBackKey() {
     // The friend-room panel takes the back key first once it exists.
-    if (auto* chat = dynamic_cast<FriendChatLayer*>(
-            panelParent()->getChildByName(FriendChatLayer::kName))) {
+    if (auto* chat =
+            dynamic_cast<FriendChatLayer*>(panelParent()->getChildByName(FriendChatLayer::kName))) {
         chat->lowerList();
         return;
     }
@@ -482,8 +482,8 @@ void FivaraRoomLayer::onDeleteOperateResultCallBack(bool ok, const std::string&)
     if (FriendListLayer* list = friendList()) list->deleteOperateCallBack(ok);
 }
 void FivaraRoomLayer::onChangeBeiZhuResultCallBack(bool ok, const std::string&) {
-    if (auto* info = dynamic_cast<FriendInfoLayer*>(
-            panelParent()->getChildByName(FriendInfoLayer::kName))) {
+    if (auto* info =
+            dynamic_cast<FriendInfoLayer*>(panelParent()->getChildByName(FriendInfoLayer::kName))) {
         info->getChangeBeiZhuResult(ok);
     }
 }

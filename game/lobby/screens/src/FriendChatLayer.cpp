@@ -29,8 +29,7 @@ constexpr float kAvatarSide = 96;
 ui::TextField* inputOf(Node* root) {
     return ui::Helper::seekWidgetByName<ui::TextField>(root, "tf_input");
 }
-float heightOf(const std::vector<RefPtr<ui::Widget>>& items, size_t from, size_t to,
-               float margin) {
+float heightOf(const std::vector<RefPtr<ui::Widget>>& items, size_t from, size_t to, float margin) {
     float h = 0;
     for (size_t i = from; i < to && i < items.size(); ++i)
         h += items[i]->getContentSize().height + margin;
@@ -103,7 +102,9 @@ void FriendChatLayer::initHeader() {
 void FriendChatLayer::showState(int32_t state) {
     const bool online = state != protocol::kFriendOffline;
     lobby::setText(root_, "text_state",
-                   !online ? LN_Offline : state == protocol::kFriendInGame ? LN_In_Game : LN_Free);
+                   !online                            ? LN_Offline
+                   : state == protocol::kFriendInGame ? LN_In_Game
+                                                      : LN_Free);
     if (auto* bg = ui::Helper::seekWidgetByName<ui::ImageView>(root_, "img_headBg"))
         bg->loadTexture(online ? kOnlineHeader : kOfflineHeader);
 }
@@ -247,7 +248,8 @@ void FriendChatLayer::setMark(uint32_t bubble, int mark) {
         e.mark = mark;
     }
     for (FriendChatNode* node : bubbles()) {
-        if (static_cast<uint32_t>(node->getTag()) != bubble || node->side() != FriendChatNode::kSent)
+        if (static_cast<uint32_t>(node->getTag()) != bubble ||
+            node->side() != FriendChatNode::kSent)
             continue;
         if (mark == kSending) node->addSendTag();
         if (mark == kNoMark) node->removeSendTag();
@@ -274,7 +276,8 @@ void FriendChatLayer::onChatFriendState(int32_t state) {
 }
 
 bool FriendChatLayer::offlineNoticeShown() const {
-    return list_ && !list_->getItems().empty() && list_->getItems().back()->getName() == kNoticeName;
+    return list_ && !list_->getItems().empty() &&
+           list_->getItems().back()->getName() == kNoticeName;
 }
 
 void FriendChatLayer::showNotice(bool shown) {

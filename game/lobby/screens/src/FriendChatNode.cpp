@@ -46,7 +46,8 @@ void FriendChatNode::build(const std::string& caption, float width) {
     title->setName("text_caption");
     title->setTextColor({220, 210, 190, 255});
     title->setAnchorPoint({mine ? 1.0f : 0.0f, 0.5f});
-    title->setPosition({mine ? width - kSideGap : kSideGap, bubbleSize.height + kCaptionHeight / 2});
+    title->setPosition(
+        {mine ? width - kSideGap : kSideGap, bubbleSize.height + kCaptionHeight / 2});
     addChild(title);
 
     auto bubble = ui::ImageView::create(mine ? kSentBubble : kReceivedBubble);

@@ -8,9 +8,9 @@
 #include "friends/FriendChatFileManager.h"
 #include "friends/FriendSystemLogic.h"
 #include "friends/SaveFriendSystemMoudle.h"
+#include "lobby/FivaraRoomScene.h"
 #include "lobby/FriendChatLayer.h"
 #include "lobby/FrinedLayout.h"
-#include "lobby/FivaraRoomScene.h"
 #include "lobby/LobbyServices.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SaveUserInfoModule.h"
@@ -154,10 +154,10 @@ void FriendInfoLayer::add() {
     }
 }
 
-_chat_info FriendInfoLayer::chatInfo() const {
+_chat_info FriendInfoLayer::chatInfoFor(const protocol::friend_info& someone) {
     _chat_info info;
-    const protocol::friend_info* f = cache()->getFriendInfoByID(person_.userId);
-    const protocol::friend_info& person = f ? *f : person_;
+    const protocol::friend_info* f = cache()->getFriendInfoByID(someone.userId);
+    const protocol::friend_info& person = f ? *f : someone;
     if (const protocol::user_back* user = lobby::services().loginReply()) {
         info.userId = user->userId;
         info.userName = user->nickname;

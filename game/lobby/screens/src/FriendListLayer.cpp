@@ -44,8 +44,7 @@ uint32_t ownId() {
     const protocol::user_back* user = lobby::services().loginReply();
     return user ? user->userId : 0;
 }
-std::vector<protocol::friend_info> friendsOf(int count,
-                                             const protocol::friend_info* (*at)(int)) {
+std::vector<protocol::friend_info> friendsOf(int count, const protocol::friend_info* (*at)(int)) {
     std::vector<protocol::friend_info> people;
     for (int i = 0; i < count; ++i)
         if (const protocol::friend_info* f = at(i)) people.push_back(*f);
@@ -218,7 +217,8 @@ void FriendListLayer::update1s(float) {
 
 void FriendListLayer::onRowAction(int mode, int tag, int action) {
     const uint32_t id = static_cast<uint32_t>(tag);
-    const bool full = cache()->getFriendCount() >= static_cast<int>(SaveFriendSystemMoudle::kMaxFriends);
+    const bool full =
+        cache()->getFriendCount() >= static_cast<int>(SaveFriendSystemMoudle::kMaxFriends);
     switch (action) {
         case FrinedLayout::kAdd:
             requestedRow_ = id;
@@ -242,7 +242,7 @@ void FriendListLayer::onRowAction(int mode, int tag, int action) {
             break;
         case FrinedLayout::kOpen: {
             const protocol::friend_info* person =
-                mode == FrinedLayout::kApplication  ? cache()->getApplyFriendByID(id)
+                mode == FrinedLayout::kApplication    ? cache()->getApplyFriendByID(id)
                 : mode == FrinedLayout::kSearchResult ? cache()->getSearchFriendInfoByID(id)
                                                       : cache()->getFriendInfoByID(id);
             if (!person) break;

@@ -116,10 +116,10 @@ void FrinedLayout::showAvatar() {
 }
 
 void FrinedLayout::showUnread() {
-    const int count = mode_ == kFriend
-                          ? FriendChatFileManager::getInstance()->FriendHasUpdateMessage(
-                                person_.userId)
-                          : 0;
+    const int count =
+        mode_ == kFriend
+            ? FriendChatFileManager::getInstance()->FriendHasUpdateMessage(person_.userId)
+            : 0;
     lobby::setShown(root_, "img_newMessage", count > 0);
     lobby::setText(root_, "text_newMessage", unreadText(count));
 }

@@ -73,8 +73,9 @@ class FriendScreens : public LobbyTest {
     }
 
     FivaraRoomLayer* lobbyLayer() const {
-        return scene() ? dynamic_cast<FivaraRoomLayer*>(scene()->getChildByName(FivaraRoomLayer::kName))
-                       : nullptr;
+        return scene()
+                   ? dynamic_cast<FivaraRoomLayer*>(scene()->getChildByName(FivaraRoomLayer::kName))
+                   : nullptr;
     }
     template <class T>
     T* panel() const {
@@ -92,9 +93,9 @@ class FriendScreens : public LobbyTest {
         login.packageName = "org.fivara.game";
         g.peer->send(kCmdLogin, login);
         std::optional<user_back> back;
-        EXPECT_TRUE(untilOnline(
-            [&] { return back || (back = g.peer->takeBody<user_back>(kCmdLoginAccepted)); }))
-            << server->logText();
+        EXPECT_TRUE(untilOnline([&] {
+            return back || (back = g.peer->takeBody<user_back>(kCmdLoginAccepted));
+        })) << server->logText();
         if (back) {
             g.id = back->userId;
             g.nickname = back->nickname;
@@ -107,9 +108,9 @@ class FriendScreens : public LobbyTest {
         ASSERT_TRUE(untilOnline([&] { return g.peer->has(kCmdFriendApplied); }));
         g.peer->take(kCmdFriendApplied);
         g.peer->send(kCmdFriendAnswer, FriendApplyAnswer{g.id, me, FriendApplyAnswer::kAccept});
-        ASSERT_TRUE(untilOnline(
-            [&] { return SaveFriendSystemMoudle::getInstance()->checkFriendByID(g.id); }))
-            << server->logText();
+        ASSERT_TRUE(untilOnline([&] {
+            return SaveFriendSystemMoudle::getInstance()->checkFriendByID(g.id);
+        })) << server->logText();
     }
     void says(Guest& g, uint32_t sequence, const std::string& text) {
         FriendChatMessage m;
@@ -242,7 +243,8 @@ TEST_F(FriendScreens, SearchAndApplyFromOneAcceptARowOnTheOtherAndBothListsGainT
     for (Guest* g : {&found, &asker}) {
         g->peer->send(kCmdFriendList, FriendUserRequest{g->id});
         std::optional<std::vector<uint8_t>> body;
-        ASSERT_TRUE(untilOnline([&] { return body || (body = g->peer->take(kCmdFriendListReply)); }));
+        ASSERT_TRUE(
+            untilOnline([&] { return body || (body = g->peer->take(kCmdFriendListReply)); }));
         ASSERT_EQ(body->size(), friend_info::kBytes);
         friend_info f;
         ASSERT_TRUE(decodeBody(*body, f));
@@ -292,7 +294,9 @@ TEST_F(FriendScreens, ChatBothWaysWithUnreadMarksAndTheSendingTagUntilTheReceipt
     ASSERT_EQ(chat->bubbles().size(), 4u);
     FriendChatNode* mine = chat->bubbles()[3];
     EXPECT_EQ(mine->side(), FriendChatNode::kSent);
-    EXPECT_EQ(engine::ui::Helper::seekWidgetByName<engine::ui::TextField>(chat, "tf_input")->getString(), "");
+    EXPECT_EQ(
+        engine::ui::Helper::seekWidgetByName<engine::ui::TextField>(chat, "tf_input")->getString(),
+        "");
     auto first = receives(pal);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->text, "你好");

@@ -26,7 +26,10 @@ class FriendInfoLayer : public LobbyPanel {
     // The remark change's answer.
     void getChangeBeiZhuResult(bool ok);
     // What the chat panel is opened with for this person.
-    _chat_info chatInfo() const;
+    _chat_info chatInfo() const { return chatInfoFor(person_); }
+    // The same for anyone: the user from the login reply, the person's
+    // state and route words from the friend list when there.
+    static _chat_info chatInfoFor(const protocol::friend_info& person);
     bool openedFromInvite() const { return fromInvite_; }
     // The state line: free, in a game, offline (with the days offline).
     static std::string stateLine(const protocol::friend_info& person);
