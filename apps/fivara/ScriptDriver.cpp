@@ -2,10 +2,14 @@
 
 #include <cxxabi.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -56,6 +60,30 @@ std::string sceneName(const engine::Node& scene) {
         abi::__cxa_demangle(typeid(scene).name(), nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? demangled.get() : typeid(scene).name();
 }
+
+std::vector<std::string> splitAlternatives(const std::string& word) {
+    std::vector<std::string> out;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto bar = word.find('|', start);
+        out.push_back(word.substr(start, bar - start));
+        if (bar == std::string::npos) return out;
+        start = bar + 1;
+    }
+}
+
+std::string join(std::vector<std::string>::const_iterator from,
+                 std::vector<std::string>::const_iterator to) {
+    std::string out;
+    for (auto it = from; it != to; ++it) out += (out.empty() ? "" : " ") + *it;
+    return out;
+}
+
+// A state line that is `text`, or `text` followed by a space and more.
+bool stateLineMatches(const std::string& line, const std::string& text) {
+    return line.compare(0, text.size(), text) == 0 &&
+           (line.size() == text.size() || line[text.size()] == ' ');
+}
 }  // namespace
 
 ScriptDriver::ScriptDriver(engine::Application& app, std::ostream& out, std::ostream& err)
@@ -67,20 +95,25 @@ int ScriptDriver::runFile(const std::string& path) {
         err_ << "fivara: cannot read script " << path << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return runText(text.str(), path);
+    return runStream(in, path);
 }
 
 int ScriptDriver::runText(const std::string& text, const std::string& sourceName) {
     std::istringstream in(text);
+    return runStream(in, sourceName);
+}
+
+int ScriptDriver::runStream(std::istream& in, const std::string& sourceName) {
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
         if (const auto hash = line.find('#'); hash != std::string::npos) {
-            // '#' begins a comment, except right after "find " where it marks a tag.
+            // '#' begins a comment, except right after "find ", "tap " or
+            // "await " where it marks a tag.
             const auto words = split(line.substr(0, hash));
-            if (!(words.size() == 1 && words[0] == "find")) line.erase(hash);
+            const bool tag = words.size() == 1 &&
+                             (words[0] == "find" || words[0] == "tap" || words[0] == "await");
+            if (!tag) line.erase(hash);
         }
         if (split(line).empty()) continue;
         std::string error;
@@ -107,7 +140,19 @@ bool ScriptDriver::runLine(const std::string& line, std::string& error) {
         return true;
     };
     engine::Vec2 p;
-    if (cmd == "tap") {
+    if (cmd == "tap" && w.size() == 2 && !toFloat(w[1], p.x)) {
+        // A named node: its centre, as find reports it.
+        const std::string answer = findAnswer(w[1]);
+        const auto at = split(answer);
+        if (at.size() != 5 || at[2] != "visible" || !toFloat(at[3], p.x) || !toFloat(at[4], p.y)) {
+            error = "tap: " + w[1] + " is not there to tap (" + answer + ")";
+            return false;
+        }
+        app_.injectTouch(Phase::Began, p);
+        app_.frame(kFrame);
+        app_.injectTouch(Phase::Ended, p);
+        app_.frame(kFrame);
+    } else if (cmd == "tap") {
         if (!point(p)) return false;
         app_.injectTouch(Phase::Began, p);
         app_.frame(kFrame);
@@ -174,6 +219,8 @@ bool ScriptDriver::runLine(const std::string& line, std::string& error) {
         find(w[1]);
     } else if (cmd == "dump") {
         dump();
+    } else if (cmd == "await") {
+        return await(w, error);
     } else {
         error = "unknown command: " + cmd;
         return false;
@@ -182,6 +229,10 @@ bool ScriptDriver::runLine(const std::string& line, std::string& error) {
 }
 
 void ScriptDriver::find(const std::string& what) {
+    out_ << findAnswer(what) << "\n";
+}
+
+std::string ScriptDriver::findAnswer(const std::string& what) const {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     const engine::Node* node = nullptr;
     if (scene) {
@@ -192,14 +243,80 @@ void ScriptDriver::find(const std::string& what) {
             node = scene->getName() == what ? scene : scene->findByName(what);
         }
     }
-    if (!node) {
-        out_ << "missing " << what << "\n";
-        return;
-    }
+    if (!node) return "missing " + what;
     const engine::Size s = node->getContentSize();
     const engine::Vec2 centre = node->convertToWorldSpace({s.width / 2, s.height / 2});
-    out_ << "found " << what << (node->isVisibleOnScreen() ? " visible " : " hidden ")
-         << formatNumber(centre.x) << " " << formatNumber(centre.y) << "\n";
+    return "found " + what + (node->isVisibleOnScreen() ? " visible " : " hidden ") +
+           formatNumber(centre.x) + " " + formatNumber(centre.y);
+}
+
+bool ScriptDriver::await(const std::vector<std::string>& w, std::string& error) {
+    const bool stateForm = w.size() >= 4 && w[1] == "state";
+    float seconds = 0;
+    if ((w.size() != 4 && !stateForm) || !toFloat(w.back(), seconds) || seconds < 0 ||
+        seconds > 86400) {
+        error = "await wants NAME visible|hidden|missing SECONDS or state TEXT SECONDS";
+        return false;
+    }
+    const std::vector<std::string> alternatives = splitAlternatives(w[w.size() - 2]);
+    // What the condition looks at now: the answer when it holds, else empty;
+    // `last` keeps what was seen, for the message on a time-out.
+    std::string last;
+    std::function<std::string()> check;
+    std::string wanted;
+    if (stateForm) {
+        const std::string head = join(w.begin() + 2, w.end() - 2);
+        std::vector<std::string> texts;
+        for (const auto& alt : alternatives) texts.push_back(head.empty() ? alt : head + " " + alt);
+        wanted = "state line " + join(w.begin() + 2, w.end() - 1);
+        check = [this, texts, head, &last]() -> std::string {
+            last.clear();
+            for (const auto& line : engine::collectStateLines()) {
+                for (const auto& text : texts)
+                    if (stateLineMatches(line, text)) return line;
+                if (!head.empty() && stateLineMatches(line, head))
+                    last += (last.empty() ? "" : "; ") + line;
+            }
+            if (last.empty()) last = "no such line";
+            return "";
+        };
+    } else {
+        for (const auto& alt : alternatives) {
+            if (alt != "visible" && alt != "hidden" && alt != "missing") {
+                error = "await NAME wants visible, hidden or missing, not " + alt;
+                return false;
+            }
+        }
+        wanted = w[1] + " " + w[2];
+        check = [this, &w, alternatives, &last]() -> std::string {
+            last = findAnswer(w[1]);
+            const auto words = split(last);
+            const std::string seen = words[0] == "missing" ? "missing" : words[2];
+            for (const auto& alt : alternatives)
+                if (alt == seen) return last;
+            return "";
+        };
+    }
+    using SteadyClock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(kFrame));
+    const auto deadline =
+        SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                 std::chrono::duration<double>(seconds));
+    // Frames at the pace of a window's, so virtual time keeps up with the
+    // clocks of the peers on the other end of the sockets.
+    for (auto next = SteadyClock::now();;) {
+        if (const std::string answer = check(); !answer.empty()) {
+            out_ << answer << "\n";
+            return true;
+        }
+        if (SteadyClock::now() >= deadline || app_.isQuitRequested()) break;
+        next += frameTime;
+        std::this_thread::sleep_until(next);
+        app_.frame(kFrame);
+    }
+    error = "await: " + wanted + " not seen within " + w.back() + " s (last: " + last + ")";
+    return false;
 }
 
 void ScriptDriver::dump() {

@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         app.frame(kFrame);  // the first screen comes up before the first command
         fivara::ScriptDriver driver(app, std::cout, std::cerr);
+        // "-": the lines of standard input, each run as it arrives.
+        if (options.script == "-") return driver.runStream(std::cin, "stdin");
         return driver.runFile(options.script);
     }
     if (headless) {

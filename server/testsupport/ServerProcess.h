@@ -100,6 +100,8 @@ class ServerProcess {
     }
 
     pid_t pid() const { return pid_; }
+    // The scratch data directory, with the store (fivara-server.db) in it.
+    const std::filesystem::path& dataDir() const { return dir_; }
 
   private:
     static int& counter() {

@@ -89,12 +89,46 @@ TEST_F(ScriptDriverTest, BadLinesStopTheScriptWithStatusTwo) {
         {"wait soon", "wait wants a number"},
         {"key home", "key wants back or backspace"},
         {"find #abc", "find #TAG wants a number"},
+        {"tap nothing-here", "tap: nothing-here is not there to tap (missing nothing-here)"},
+        {"await board", "await wants NAME visible|hidden|missing SECONDS or state TEXT SECONDS"},
+        {"await board soon 1", "await NAME wants visible, hidden or missing, not soon"},
+        {"await state moves 1 later", "await wants NAME"},
     };
     for (const auto& [line, message] : cases) {
         EXPECT_EQ(run("dump\n" + line + "\ndump\n"), 2) << line;
         EXPECT_NE(err.str().find("script:2: " + message), std::string::npos) << err.str();
         // The line after the bad one never runs.
         EXPECT_EQ(out.str().find("scene", out.str().find("scene") + 1), std::string::npos);
+    }
+}
+
+TEST_F(ScriptDriverTest, AwaitAnswersOnceTheNodeOrStateLineIsThereAndFailsClearlyWhenNot) {
+    ASSERT_EQ(run("await board hidden|visible 1\n"
+                  "await nothing-here missing 1\n"
+                  "tap board\n"
+                  "await #112 visible 1\n"
+                  "await state moves 2|1 1\n"
+                  "await state board 1\n"),
+              0)
+        << err.str();
+    std::string board(225, '0');
+    board[7 * 15 + 7] = '2';
+    EXPECT_EQ(out.str(), "found board visible 360 663\nmissing nothing-here\nfound #112 visible 360 674\nmoves 1\nboard " +
+                             board + "\n");
+
+    // A state line is the text whole or followed by a space: "moves 1" is not "moves 10".
+    const std::vector<std::pair<std::string, std::string>> timeouts = {
+        {"await state moves 10 0.1", "await: state line moves 10 not seen within 0.1 s (last: moves 1)"},
+        {"await state nothing 0.1", "await: state line nothing not seen within 0.1 s (last: no such line)"},
+        {"await board missing 0.1", "await: board missing not seen within 0.1 s (last: found board visible 360 663)"},
+    };
+    for (const auto& [line, message] : timeouts) {
+        const double before = engine::Director::getInstance()->getTotalFrames();
+        EXPECT_EQ(run(line + "\ndump\n"), 2) << line;
+        EXPECT_NE(err.str().find("script:1: " + message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "") << "nothing after the failed await runs";
+        // The frames went on while it waited.
+        EXPECT_GT(engine::Director::getInstance()->getTotalFrames() - before, 1) << line;
     }
 }
 
@@ -122,6 +156,16 @@ TEST(ShellBinary, HeadlessScriptAndScreenshotRunEndToEnd) {
     EXPECT_EQ(pclose(p), 0);
     EXPECT_NE(output.find("scene DemoScene"), std::string::npos) << output;
     EXPECT_TRUE(fs::exists(dir / "a.png"));
+
+    // "-": the script comes on standard input.
+    p = popen(("printf 'tap 360 674\\nawait state moves 1 5\\n' | " + base + " --script - 2>/dev/null")
+                  .c_str(),
+              "r");
+    ASSERT_NE(p, nullptr);
+    output.clear();
+    while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_EQ(output, "moves 1\n");
 
     EXPECT_EQ(std::system((base + " --screenshot " + (dir / "b.png").string() + " 2>/dev/null").c_str()), 0);
     EXPECT_GT(fs::file_size(dir / "b.png"), 1000u);

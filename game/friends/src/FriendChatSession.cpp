@@ -7,6 +7,7 @@
 #include "friends/ForbiddenWordCheck.h"
 #include "friends/FriendSystemLogic.h"
 #include "friends/SaveFriendSystemMoudle.h"
+#include "lobby/SaveUserInfoModule.h"
 #include "protocol/Body.h"
 
 namespace {
@@ -58,6 +59,7 @@ ChatSendResult FriendChatSession::send(const std::string& text) {
     p.text = text;
     p.sentMs = nowMs();
     if (!sendMessage(protocol::FriendChatMessage::kFirst, p)) return ChatSendResult::NotSent;
+    SaveUserInfoModule::getInstance()->setHaoYouStatis("liaotian");
     const std::string caption = FriendChatFileManager::caption(info_.userName);
     if (listener_) listener_->onChatBubble(p.sequence, _friend_chat_message::kSent, caption, text);
     pending_.push_back(p);

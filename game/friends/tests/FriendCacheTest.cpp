@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FriendsFixture.h"
+#include "friends/FriendChatSession.h"
 
 namespace friendstest {
 namespace {
@@ -188,6 +189,65 @@ TEST_F(FriendCache, AStrangersMessageIsNeitherStoredNorAcknowledged) {
     deliver(*logic(), kCmdFriendChat, m);
     EXPECT_EQ(sentCount(kCmdFriendChatReceipt), 1);
     EXPECT_EQ(FriendChatFileManager::getInstance()->FriendHasUpdateMessage(42), 1);
+}
+
+TEST_F(FriendCache, AReceiptIsMatchedOnTheFriendAndTheSequence) {
+    deliverRaw(*logic(), kCmdFriendListReply, listBody({person(42, 1, 0), person(43, 1, 0)}));
+    struct Bubbles : FriendChatSessionListener {
+        std::vector<uint32_t> delivered;
+        uint32_t last = 0;
+        void onChatBubble(uint32_t b, uint32_t, const std::string&, const std::string&) override {
+            last = b;
+        }
+        void onChatDelivered(uint32_t b) override { delivered.push_back(b); }
+    } panel;
+    _chat_info info;
+    info.userId = kMe;
+    info.friendId = 42;
+    info.state = kFriendFree;
+    FriendChatSession session(info, &panel);
+    ASSERT_EQ(session.send("one"), ChatSendResult::Sent);
+    const uint32_t first = panel.last;
+    ASSERT_EQ(session.send("two"), ChatSendResult::Sent);
+    const uint32_t second = panel.last;
+    EXPECT_NE(first, second);
+    auto receipt = [](uint32_t kind, uint32_t seq, uint32_t friendId) {
+        FriendChatReceipt r;
+        r.kind = kind;
+        r.sequence = seq;
+        r.senderId = kMe;
+        r.receiverId = friendId;
+        return r;
+    };
+    deliver(*logic(), kCmdFriendChatReceipt, receipt(3, second, 43));  // another friend's
+    deliver(*logic(), kCmdFriendChatReceipt, receipt(1, second, 42));  // a message's kind
+    deliver(*logic(), kCmdFriendChatReceipt, receipt(3, 12345, 42));   // nothing pending
+    EXPECT_EQ(session.pending(), 2u);
+    // The second bubble is confirmed by its own number, the first waits on.
+    deliver(*logic(), kCmdFriendChatReceipt, receipt(3, second, 42));
+    EXPECT_EQ(panel.delivered, (std::vector<uint32_t>{second}));
+    EXPECT_EQ(session.pending(), 1u);
+}
+
+TEST_F(FriendCache, APanelOpensOnTheLast21RecordsOfTheHistory) {
+    for (uint32_t i = 1; i <= 30; ++i) {
+        _friend_chat_message m;
+        m.sequence = i;
+        m.text = std::to_string(i);
+        ASSERT_TRUE(FriendChatFileManager::getInstance()->saveFriendChatMessage(
+            m, FriendChatFileManager::chatFileName(42)));
+    }
+    FriendChatFileManager::getInstance()->setFriendhasUpdate(42, true);
+    _chat_info info;
+    info.userId = kMe;
+    info.friendId = 42;
+    FriendChatSession session(info, nullptr);
+    const auto shown = session.openingRecords();
+    ASSERT_EQ(shown.size(), 21u);
+    EXPECT_EQ(shown.front().text, "10");
+    EXPECT_EQ(shown.back().text, "30");
+    EXPECT_EQ(session.history().size(), 30u);
+    EXPECT_EQ(FriendChatFileManager::getInstance()->FriendHasUpdateMessage(42), 0);
 }
 
 TEST_F(FriendCache, HistoriesAreKeptPerAccountAndATornLastRecordEndsReading) {

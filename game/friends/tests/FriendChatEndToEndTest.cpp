@@ -118,7 +118,9 @@ TEST_F(FriendChatTest, MessagesWithNoPanelOpenAreStoredCountedAndAcknowledgedOnc
 
 TEST_F(FriendChatTest, ChatBothWaysWithReceiptsThroughAnOpenPanel) {
     openPanel();
+    const int counted = SaveUserInfoModule::getInstance()->getHaoYouStatis().get("liaotian");
     ASSERT_EQ(session->send("你好"), ChatSendResult::Sent);
+    EXPECT_EQ(SaveUserInfoModule::getInstance()->getHaoYouStatis().get("liaotian"), counted + 1);
     const uint32_t bubble = panel.lastBubble;
     auto got = guestReceivesAndAcknowledges();
     ASSERT_TRUE(got);

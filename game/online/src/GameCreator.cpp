@@ -14,12 +14,17 @@ GameCreator* GameCreator::getInstance() {
 
 int GameCreator::enterGame() {
     if (SaveSelectGameModule::getInstance()->getCurrentGame() != protocol::kDefaultGameId ||
-        !factory_)
+        !factory_) {
+        returnToTable_ = false;  // no table takes it, so no later one may
         return 0;
+    }
     const protocol::room_info* room = SaveSelectGameModule::getInstance()->getCurrentRoom();
     const bool friendTable = room && room->roomType == protocol::room_info::kFriendRoomType;
     engine::RefPtr<engine::Scene> scene = factory_(friendTable);
-    if (!scene) return 0;
+    if (!scene) {
+        returnToTable_ = false;
+        return 0;
+    }
     engine::Director::getInstance()->replaceScene(scene);
     return 1;
 }

@@ -21,6 +21,8 @@ using asio::ip::tcp;
 using namespace std::chrono_literals;
 
 constexpr auto kHeartbeatEvery = 10s;
+// A person takes a moment to answer a chat phrase.
+constexpr auto kChatAnswerAfter = 500ms;
 constexpr const char* kPackageName = "org.fivara.bot";
 constexpr const char* kAppVersion = "1.0";
 
@@ -52,6 +54,7 @@ Bot::Bot(asio::io_context& io, const BotOptions& options, std::string deviceId, 
       socket_(io),
       heartbeat_(io),
       moveTimer_(io),
+      chatTimer_(io),
       watchdog_(io),
       reader_(options.frameWord, protocol::kMaxPayload),
       deviceId_(std::move(deviceId)) {
@@ -242,6 +245,8 @@ void Bot::onMessage(uint16_t command, std::span<const uint8_t> body) {
             return onGameOver(body);
         case kCmdCurrencyPush:
             return onCurrency(body);
+        case kCmdChat:
+            return onChat(body);
         case kCmdLeftTable:
             if (phase_ == Phase::Leaving) {
                 if (static_cast<int>(result_.games.size()) >= options_.games) return finish();
@@ -255,7 +260,7 @@ void Bot::onMessage(uint16_t command, std::span<const uint8_t> body) {
             say("the other player is back");
             return;
         default:
-            return;  // heartbeats, skins, chat, the rest: nothing to do
+            return;  // heartbeats, skins, the rest: nothing to do
     }
 }
 
@@ -387,6 +392,20 @@ void Bot::onStation(std::span<const uint8_t> body) {
     ++turn_;
     awaitingEcho_ = false;
     if (info.seatToMove == seat_) beginTurn();
+}
+
+// A phrase of the other player gets the configured answer a moment later
+// (the server drops it when the bot spoke less than 3 s before).
+void Bot::onChat(std::span<const uint8_t> body) {
+    protocol::GameChatStruct chat;
+    if (options_.chatAnswer == 0 || phase_ != Phase::Playing || !protocol::decodeBody(body, chat) ||
+        chat.seat == seat_)
+        return;
+    chatTimer_.expires_after(kChatAnswerAfter);
+    chatTimer_.async_wait([this](asio::error_code ec) {
+        if (!ec && phase_ == Phase::Playing)
+            sendAtTable(protocol::kCmdChat, protocol::GameChatStruct{options_.chatAnswer, seat_});
+    });
 }
 
 // The other player asks for a take-back or a draw: the bot plays on.
@@ -575,6 +594,7 @@ void Bot::stop() {
     phase_ = Phase::Done;
     heartbeat_.cancel();
     moveTimer_.cancel();
+    chatTimer_.cancel();
     watchdog_.cancel();
     asio::error_code ignored;
     if (socket_.is_open() && !writing_) {

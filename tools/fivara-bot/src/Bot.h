@@ -75,6 +75,7 @@ class Bot {
     void onPullBackAnswer(std::span<const uint8_t> body);
     void onGameOver(std::span<const uint8_t> body);
     void onCurrency(std::span<const uint8_t> body);
+    void onChat(std::span<const uint8_t> body);
     void afterGame();
 
     void beginTurn();
@@ -102,6 +103,7 @@ class Bot {
     asio::ip::tcp::socket socket_;
     asio::steady_timer heartbeat_;
     asio::steady_timer moveTimer_;
+    asio::steady_timer chatTimer_;
     asio::steady_timer watchdog_;
     protocol::FrameReader reader_;
     std::array<uint8_t, 4096> readBuffer_{};

@@ -73,6 +73,7 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& out, std:
              o.moveDelay = std::chrono::milliseconds(ms);
              return true;
          }},
+        {"--chat", [&](const std::string& v) { return parseNumber<int>(v, 1, 7, o.chatAnswer); }},
         {"--max-rate",
          [&](const std::string& v) { return parseNumber<int>(v, 0, 100000, o.maxMoveRate); }},
         {"--time-limit",
@@ -125,6 +126,7 @@ std::string botUsage() {
            "  --move-delay MS      wait this long before each move (0)\n"
            "  --max-rate R         at most R moves a second per bot, 0 no limit (10)\n"
            "  --time-limit S       stop every bot still playing after S seconds (no limit)\n"
+           "  --chat P             answer each chat phrase of the other player with phrase P\n"
            "  --quiet              only the result line\n";
 }
 

@@ -41,6 +41,9 @@ struct BotOptions {
     // heartbeat, sent each 10 s) counts as a lost server.
     std::chrono::milliseconds silenceLimit{35000};
     uint32_t frameWord = 0;  // 0: the default frame word
+    // A quick-chat phrase (1-7) said back, half a second later, to each
+    // phrase of the other player; 0: the bot says nothing.
+    int chatAnswer = 0;
 };
 
 // Parses the command line (without the program name). False with `error`

@@ -9,7 +9,8 @@
 // is not whole or whose length is 200 or more, so a torn last record ends
 // the history and never the game. Without a login there is no history.
 //
-// Appends and deletions are serialised by one lock; any thread.
+// Main thread (the account comes from the login cache); appends and
+// deletions are serialised by one lock all the same.
 #include <cstdint>
 #include <mutex>
 #include <string>

@@ -1,5 +1,7 @@
 #include "lobby/FivaraRoomScene.h"
 
+#include <utility>
+
 #include "bridge/PlatformBridge.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -187,6 +189,10 @@ const protocol::room_info* FivaraRoomLayer::roomOfPanel(int i) const {
 
 void FivaraRoomLayer::onHallGetRoomCallback(bool ok, const std::string&) {
     FivaraLoadLayer::dismiss(panelParent());
+    if (std::exchange(returnAfterRoomList_, false)) {
+        leaveForGame();
+        return;
+    }
     if (!ok) return;
     showRoomList();
     scheduleOnce([this](float) { checkLaunchIntent(); }, kDataDelay, "launchIntent");
@@ -291,7 +297,15 @@ void FivaraRoomLayer::onHallEnterRoomCallback(bool ok, const std::string& text) 
 }
 
 void FivaraRoomLayer::onHallReComeEnterRoomCallback(bool ok, const std::string&) {
-    if (ok) leaveForGame();
+    if (!ok) return;
+    // The table opens on the running game, rebuilt from the server's state.
+    GameCreator::getInstance()->setReturnToTable(true);
+    if (lobby::services().rooms().empty()) {
+        returnAfterRoomList_ = true;
+        lobby::services().requestRoomList();
+        return;
+    }
+    leaveForGame();
 }
 
 void FivaraRoomLayer::onHallCreateFriendRoomCallBack(bool ok, const std::string&) {

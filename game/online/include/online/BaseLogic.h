@@ -60,8 +60,8 @@ class BaseLogic : public engine::Ref, public SocketMessageHandler {
     // The session heartbeat was lost while this object was the one attached.
     virtual void callUserReLogin() = 0;
 
-    // Where the friend-system codes go (the friend system, once it exists);
-    // null drops them.
+    // Where the friend-system codes go: FriendSystemLogic (game/friends)
+    // sets itself on first use; null drops them.
     static void setFriendSystemHandler(SocketMessageHandler* handler);
 
     // Attaches this object as the connection's message handler.

@@ -6,6 +6,7 @@
 // Main thread only.
 
 #include <functional>
+#include <utility>
 
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -33,7 +34,14 @@ class GameCreator {
     bool enterLobby();
     void setLobbySceneFactory(LobbyFactory factory) { lobby_ = std::move(factory); }
 
+    // After a login the server said the user still plays at a table: the
+    // table scene that opens next asks the server for that game (0xC007)
+    // instead of starting empty. Taking the mark clears it.
+    void setReturnToTable(bool pending) { returnToTable_ = pending; }
+    bool takeReturnToTable() { return std::exchange(returnToTable_, false); }
+
   private:
     SceneFactory factory_;
     LobbyFactory lobby_;
+    bool returnToTable_ = false;
 };

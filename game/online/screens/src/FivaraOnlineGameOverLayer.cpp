@@ -1,9 +1,12 @@
 #include "online/FivaraOnlineGameOverLayer.h"
 
+#include "bridge/PlatformBridge.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
+#include "lobby/FivaraPlayerInfoLayer.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SaveSelectGameModule.h"
+#include "lobby/SaveUserInfoModule.h"
 #include "text/GameText.h"
 
 using namespace engine;
@@ -81,13 +84,23 @@ bool FivaraOnlineGameOverLayer::init() {
     lobby::setText(root_, "text_change", (mine > 0 ? "+" : "") + std::to_string(mine));
     const protocol::room_info* room = SaveSelectGameModule::getInstance()->getCurrentRoom();
     const bool friendTable = room && room->roomType == protocol::room_info::kFriendRoomType;
-    lobby::setText(
-        root_, "text_result",
-        gameOverResultLine(over_, mySeat_, rounds_, room ? room->level : 0, friendTable));
+    resultLine_ = gameOverResultLine(over_, mySeat_, rounds_, room ? room->level : 0, friendTable);
+    lobby::setText(root_, "text_result", resultLine_);
     lobby::onRelease(root_, "btn_close", [this] { finish(kClose); });
     lobby::onRelease(root_, "btn_continue", [this] { finish(kPlayAgain); });
-    (void)otherSeat_;
+    lobby::onRelease(root_, "btn_share", [] { shareApp(-1); });
+    lobby::onRelease(root_, "btn_playerBox", [this] { openPlayerBox(); });
     return true;
+}
+
+// The opponent's information panel, while the opponent is still at the table.
+void FivaraOnlineGameOverLayer::openPlayerBox() {
+    const protocol::player_info* other =
+        SaveUserInfoModule::getInstance()->getPlayerInfo(otherSeat_);
+    Node* parent = getParent();
+    if (!other || !parent || parent->getChildByName(FivaraPlayerInfoLayer::kName)) return;
+    parent->addChild(FivaraPlayerInfoLayer::createLayer(otherSeat_, other), kZOrder + 1,
+                     FivaraPlayerInfoLayer::kName);
 }
 
 void FivaraOnlineGameOverLayer::finish(int action) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "bridge/PlatformBridge.h"
@@ -6,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/ProgressTimer.h"
+#include "engine/StateProbe.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -33,7 +35,7 @@ constexpr float kConfirmLift = 50.0f;
 constexpr float kPulseScale = 1.2f;
 constexpr float kPulseSeconds = 0.4f;
 constexpr const char* kFiveRingName = "img_guangquan";
-constexpr const char* kFiveRingPicture = "fivaraOnline_playLayer/img_guangquan1.png";
+constexpr const char* kFiveRingPicture = "fivaraOnline_playLayer/img_guangquan.png";
 constexpr float kFiveShowSeconds = 2.0f;
 constexpr const char* kRingName = "progress_ring";
 constexpr const char* kRingPicture = "fivaraOnline_playLayer/img_ring.png";
@@ -47,7 +49,10 @@ RefPtr<FivaraOnlinePlayLayer> FivaraOnlinePlayLayer::create() {
 }
 
 FivaraOnlinePlayLayer::~FivaraOnlinePlayLayer() {
-    if (logic_ && logic_->getPlaySceneCallBack() == this) logic_->setPlaySceneCallBack(nullptr);
+    if (!logic_) return;
+    if (logic_->getPlaySceneCallBack() == this) logic_->setPlaySceneCallBack(nullptr);
+    // A connect still running reports to nobody.
+    if (logic_->getConnectSeverCallBack() == this) logic_->setConnectSeverCallBack(nullptr);
 }
 
 bool FivaraOnlinePlayLayer::init() {
@@ -76,6 +81,7 @@ void FivaraOnlinePlayLayer::initUI() {
         boardImage_ = empty.get();
     }
     mark_ = Sprite::create("fivaraOnline_playLayer/img_mark.png");
+    mark_->setName("img_mark");
     mark_->setVisible(false);
     boardImage_->addChild(mark_, kMarkZOrder);
     ghost_ = Sprite::create(stonePicture(0, true));
@@ -95,6 +101,8 @@ void FivaraOnlinePlayLayer::initUI() {
     }
     lobby::setShown(root_, "dl_opponent", false);
     lobby::setText(root_, "text_HintMessage", "");
+    initLooks();
+    initMenu();
 }
 
 void FivaraOnlinePlayLayer::addRing(Node* playerSlot) {
@@ -117,6 +125,17 @@ ProgressTimer* FivaraOnlinePlayLayer::ring(int side) const {
 void FivaraOnlinePlayLayer::onEnter() {
     Layer::onEnter();
     resetTable();
+    registerTableState();
+    // Opened for a game the server says the user still plays: ask for it.
+    if (GameCreator::getInstance()->takeReturnToTable()) logic_->sendReComeGame();
+    startPlayTime();
+    showRoomAdvert();
+}
+
+void FivaraOnlinePlayLayer::onExit() {
+    unregisterTableState();
+    stopLooks();
+    Layer::onExit();
 }
 
 void FivaraOnlinePlayLayer::clearBoard() {
@@ -136,9 +155,15 @@ void FivaraOnlinePlayLayer::resetTable() {
     clearBoard();
     unschedule("showGameOver");
     while (Node* ring = boardImage_->getChildByName(kFiveRingName)) ring->removeFromParent();
+    removeChildByName("img_wuzilianzhu");
+    removeChildByName("start_animation");
+    lobby::setShown(slot(kOwnClock), "img_xianshou", false);
+    hideChat();
     clearAim();
     stopCountDown();
     lobby::setShown(root_, "btn_start", true);
+    lobby::setShown(root_, "btn_menu", true);
+    resetRequests();
     reskin();
 }
 
@@ -197,24 +222,21 @@ void FivaraOnlinePlayLayer::removeWaitingOverlay() {
 
 void FivaraOnlinePlayLayer::onStart() {
     if (state_ == kWaiting) return;
-    if (logic_->sendAgreeGame() != 1) {
-        showHint(getStrByLanguage(IDX_LN_Integral_Not_Enough, 0));
-        return;
-    }
-    state_ = kWaiting;
-    lobby::setShown(root_, "btn_start", false);
-    FivaraLoadLayer* overlay =
-        FivaraLoadLayer::show(lobby::overlayParentOf(this), FivaraLoadLayer::kPairing);
-    if (overlay) overlay->setLocalZOrder(kWaitingZOrder);
+    if (!askToPlay()) openJumpBox(FivaraOnlineJumpBoxLayer::kLackPoint);
 }
 
-void FivaraOnlinePlayLayer::dealReturn() {
-    // Mid-game the leave costs double; the confirmation dialog comes with
-    // the dialogs, until then the button does nothing while a game runs.
-    if (state_ == kSeated || state_ == kMyTurn || state_ == kOtherTurn) return;
-    logic_->sendUserUp();
-    logic_->setPlaySceneCallBack(nullptr);
-    GameCreator::getInstance()->enterLobby();
+bool FivaraOnlinePlayLayer::askToPlay() {
+    if (logic_->sendAgreeGame() != 1) return false;
+    state_ = kWaiting;
+    lobby::setShown(root_, "btn_start", false);
+    closeMenu();
+    lobby::setShown(root_, "btn_menu", false);
+    // Nobody paired within its time: the overlay offers the reconnect dialog.
+    FivaraLoadLayer* overlay = FivaraLoadLayer::show(
+        lobby::overlayParentOf(this), FivaraLoadLayer::kPairing,
+        [this](Ref* sender, int action) { layerReturnCallBack(sender, action); });
+    if (overlay) overlay->setLocalZOrder(kWaitingZOrder);
+    return true;
 }
 
 void FivaraOnlinePlayLayer::setSeatNo(int seat) {
@@ -224,6 +246,8 @@ void FivaraOnlinePlayLayer::setSeatNo(int seat) {
     reskin();
     removeWaitingOverlay();
     lobby::setShown(root_, "dl_opponent", true);
+    lobby::setShown(root_, "btn_menu", true);
+    setMenuBtnStation();
 }
 
 void FivaraOnlinePlayLayer::loadUser(int seat, player_info* player) {
@@ -231,10 +255,7 @@ void FivaraOnlinePlayLayer::loadUser(int seat, player_info* player) {
     if (!s || !player) return;
     lobby::setText(s, "text_name", ClipString(player->nickname));
     lobby::setText(s, "text_title", getChenghao(static_cast<int>(player->points)));
-    if (auto* head = ui::Helper::seekWidgetByName<ui::ImageView>(s, "img_head")) {
-        head->loadTexture(player->sex == 1 ? "fivaraOnline_roomLayer/btn_player.png"
-                                           : "fivaraOnline_roomLayer/btn_player1.png");
-    }
+    showAvatar(seat, *player);
 }
 
 void FivaraOnlinePlayLayer::dealGameStart() {
@@ -243,6 +264,8 @@ void FivaraOnlinePlayLayer::dealGameStart() {
         lobby::setText(slot(side), "text_time", clockText(kDefaultTurnSeconds));
     lobby::setShown(root_, "btn_start", false);
     showHint("");
+    startLooks();
+    resetRequests();
 }
 
 void FivaraOnlinePlayLayer::dealCallMoveChessPieces(CallMoveStruct* call) {
@@ -254,6 +277,7 @@ void FivaraOnlinePlayLayer::dealCallMoveChessPieces(CallMoveStruct* call) {
         clearAim();
         startCountDown(kOpponentClock, call->seconds);
     }
+    setMenuBtnStation();
 }
 
 bool FivaraOnlinePlayLayer::placeStone(int x, int y) {
@@ -267,6 +291,7 @@ bool FivaraOnlinePlayLayer::placeStone(int x, int y) {
     clearAim();
     logic_->sendTableBody(protocol::kCmdMove, MoveChessPieceStruct{mySeat_, x, y, mySeat_ + 1});
     state_ = kOtherTurn;
+    setMenuBtnStation();
     return true;
 }
 
@@ -298,14 +323,21 @@ void FivaraOnlinePlayLayer::dealPlayerMoveChessPieces(MoveChessPieceStruct* move
     if (move->seat != mySeat_ || board_[move->x][move->y] == 0)
         putStone(move->x, move->y, move->stone);
     moveMark(move->x, move->y);
-    roundsSeen_ = std::max(roundsSeen_, roundsOf(board_));
+    noteRounds();
+    setMenuBtnStation();
     SoundManager::getInstance()->playEffect("sound/effect/go.wav");
 }
 
 void FivaraOnlinePlayLayer::dealGameOver(GameOverStruct* over) {
     state_ = kOver;
+    closeMenu();
+    closeJumpBox();
+    lobby::overlayParentOf(this)->removeChildByTag(kTopPanelTag);
+    resetRequests();
     stopCountDown();
     clearAim();
+    closeChatPanel();
+    recordResult(*over);
     const GameOverStruct result = *over;
     const int rounds = roundsOf(board_);
     if (!result.hasFive()) {
@@ -313,6 +345,7 @@ void FivaraOnlinePlayLayer::dealGameOver(GameOverStruct* over) {
         return;
     }
     // The five is ringed on the board for a moment before the result.
+    showFiveTitle();
     const Size size = boardImage_->getContentSize();
     for (int i = 0; i < 5; ++i) {
         auto ring = Sprite::create(kFiveRingPicture);
@@ -331,7 +364,8 @@ void FivaraOnlinePlayLayer::showGameOver(const GameOverStruct& over, int rounds)
     auto result = FivaraOnlineGameOverLayer::create(over, mySeat_, otherSeat_, rounds);
     result->setCallback([this](int action) {
         resetTable();
-        if (action == FivaraOnlineGameOverLayer::kPlayAgain) onStart();
+        // Refused after a game, the start button simply stays.
+        if (action == FivaraOnlineGameOverLayer::kPlayAgain) askToPlay();
     });
     parent->addChild(result, FivaraOnlineGameOverLayer::kZOrder, FivaraOnlineGameOverLayer::kName);
 }
@@ -350,6 +384,7 @@ void FivaraOnlinePlayLayer::dealReComeGame(user_state* state) {
 
 void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
     removeWaitingOverlay();
+    clearAim();
     clearBoard();
     for (int x = 0; x < kBoardLines; ++x)
         for (int y = 0; y < kBoardLines; ++y)
@@ -357,7 +392,9 @@ void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
     roundsSeen_ = roundsOf(board_);
     moveMark(info->lastX, info->lastY);
     lobby::setShown(root_, "btn_start", false);
-    lobby::setShown(root_, "dl_opponent", true);
+    lobby::setShown(root_, "btn_menu", true);
+    pullBackLeft_ = std::clamp(info->pullBacksLeft, 0, kRequestsPerGame);
+    drawLeft_ = std::clamp(info->drawsLeft, 0, kRequestsPerGame);
     if (info->seatToMove == mySeat_) {
         state_ = kMyTurn;
         startCountDown(kOwnClock, info->secondsLeft);
@@ -365,6 +402,10 @@ void FivaraOnlinePlayLayer::dealReComeGetGameInfo(CallReComeGameInfo* info) {
         state_ = kOtherTurn;
         startCountDown(kOpponentClock, info->secondsLeft);
     }
+    showSlotsForGame();
+    refreshPlayers();
+    offerChat();
+    setMenuBtnStation();
 }
 
 void FivaraOnlinePlayLayer::dealchangePropUseInfo() {
@@ -382,7 +423,14 @@ void FivaraOnlinePlayLayer::dealUserReCome(int, int seat) {
 // Touches ------------------------------------------------------------------
 
 bool FivaraOnlinePlayLayer::touchBegan(Vec2 at) {
-    if (state_ != kMyTurn) return false;
+    // A touch beside the open chat panel closes it and does nothing else.
+    if (closeChatPanel()) return false;
+    // An open menu takes the touch that closes it.
+    if (isMenuOpen()) {
+        closeMenu();
+        return true;
+    }
+    if (state_ != kMyTurn || isTouchTaken()) return false;
     // The confirm button sits over the board; its touch is its own.
     auto* gou = ui::Helper::seekWidgetByName(root_, "btn_gou");
     if (gou && gou->isVisible() && gou->hitTest(at)) return false;
@@ -426,6 +474,7 @@ void FivaraOnlinePlayLayer::showAim(BoardPoint point, bool confirm) {
     ghost_->setTexture(stonePicture(mySeat_, true));
     ghost_->setPosition(local);
     ghost_->setVisible(true);
+    showGuides(local);
     aim_ = confirm ? point : BoardPoint{};
     if (Node* gou = ui::Helper::seekWidgetByName(root_, "btn_gou")) {
         const Vec2 world = boardImage_->convertToWorldSpace({local.x, local.y + kConfirmLift});
@@ -438,6 +487,7 @@ void FivaraOnlinePlayLayer::clearAim() {
     aim_ = BoardPoint{};
     aiming_ = false;
     if (ghost_) ghost_->setVisible(false);
+    hideGuides();
     if (root_) lobby::setShown(root_, "btn_gou", false);
 }
 
@@ -501,10 +551,6 @@ void FivaraOnlinePlayLayer::showClock() {
         r->setVisible(true);
         r->setPercentage(ringPercent(remaining_, turnSeconds_));
     }
-}
-
-void FivaraOnlinePlayLayer::showHint(const std::string& text) {
-    lobby::setText(root_, "text_HintMessage", text);
 }
 
 }  // namespace FivaraOnline

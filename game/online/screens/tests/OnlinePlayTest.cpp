@@ -194,6 +194,7 @@ TEST_F(OnlinePlay, AGamePlayedToTheEndShowsTheResultAndTheTableLeadsBackToTheLob
     EXPECT_EQ(stonesOf(0) + stonesOf(1), 0);
     EXPECT_TRUE(shown("btn_start"));
 
+    tapNamed("btn_menu");
     tapNamed("btn_return");
     EXPECT_TRUE(untilOnline([&] { return sceneName() == FivaraRoomScene::kName; }))
         << server.logText();

@@ -103,6 +103,9 @@ class FivaraRoomLayer : public engine::Layer,
     std::array<std::optional<protocol::room_info>, kRoomPanels> panelRooms_;
     int touchedPanel_ = -1;
     bool infoShown_ = false;
+    // Back to a running game once the room list is here: the table needs
+    // the room as a whole to ask for the next game.
+    bool returnAfterRoomList_ = false;
 };
 
 namespace lobby {

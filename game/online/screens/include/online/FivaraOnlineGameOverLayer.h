@@ -2,7 +2,7 @@
 // The result screen over the table after a game: won, lost or drawn, the
 // points it brought, and the result line (room, rounds, how it ended). Its
 // buttons call back with an action: 0 close (back to the idle table), 1
-// play again.
+// play again; two more share the game and show the opponent's information.
 //
 // Main thread only.
 
@@ -37,8 +37,14 @@ class FivaraOnlineGameOverLayer : public engine::LayerColor {
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     engine::ui::Widget* getRoot() const { return root_; }
 
+    // State lines for the script driver while the result is shown
+    // (FivaraOnlineTableState.cpp).
+    void onEnter() override;
+    void onExit() override;
+
   private:
     void finish(int action);
+    void openPlayerBox();
 
     protocol::GameOverStruct over_;
     int mySeat_;
@@ -46,6 +52,7 @@ class FivaraOnlineGameOverLayer : public engine::LayerColor {
     int rounds_;
     Callback callback_;
     engine::ui::Widget* root_ = nullptr;
+    std::string resultLine_;
 };
 
 }  // namespace FivaraOnline
