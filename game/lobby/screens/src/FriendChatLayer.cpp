@@ -13,7 +13,6 @@
 #include "lobby/FivaraRoomScene.h"
 #include "lobby/FriendChatNode.h"
 #include "lobby/LobbyWidgets.h"
-#include "lobby/SaveUserInfoModule.h"
 #include "protocol/Friends.h"
 #include "text/TextTables.h"
 
@@ -117,8 +116,7 @@ void FriendChatLayer::send() {
     ui::TextField* field = inputOf(root_);
     if (!field || !session_) return;
     switch (session_->send(field->getString())) {
-        case ChatSendResult::Sent:
-            SaveUserInfoModule::getInstance()->setHaoYouStatis("liaotian");
+        case ChatSendResult::Sent:  // counted for the statistics by the session
             field->setString("");
             break;
         case ChatSendResult::FriendOffline:
