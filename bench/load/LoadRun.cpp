@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -217,46 +219,6 @@ LoadFigures runMixedLoad(const LoadShape& shape) {
 
 namespace {
 
-// The yardstick: read whatever arrives, write it back, nothing else (the
-// echo server of bench/server), as a process of its own so that /proc
-// measures it alone. Writes its port to `portOut` and serves until killed.
-[[noreturn]] void serveEcho(int portOut) {
-    struct Session : std::enable_shared_from_this<Session> {
-        explicit Session(tcp::socket s) : socket(std::move(s)) {
-            asio::error_code ignored;
-            socket.set_option(tcp::no_delay(true), ignored);
-        }
-        void read() {
-            socket.async_read_some(asio::buffer(buffer),
-                                   [self = shared_from_this()](asio::error_code ec, size_t n) {
-                                       if (!ec) self->write(n);
-                                   });
-        }
-        void write(size_t n) {
-            asio::async_write(socket, asio::buffer(buffer, n),
-                              [self = shared_from_this()](asio::error_code ec, size_t) {
-                                  if (!ec) self->read();
-                              });
-        }
-        tcp::socket socket;
-        std::array<uint8_t, 1024> buffer;
-    };
-    asio::io_context loop;
-    tcp::acceptor acceptor(loop, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-    std::function<void()> accept = [&] {
-        acceptor.async_accept([&](asio::error_code ec, tcp::socket s) {
-            if (!ec) std::make_shared<Session>(std::move(s))->read();
-            accept();
-        });
-    };
-    accept();
-    const uint16_t port = acceptor.local_endpoint().port();
-    if (::write(portOut, &port, sizeof port) != sizeof port) ::_exit(1);
-    ::close(portOut);
-    loop.run();
-    ::_exit(0);
-}
-
 struct EchoChild {
     pid_t pid = -1;
     uint16_t port = 0;
@@ -403,18 +365,29 @@ LoadFigures runEchoBaseline(const LoadShape& shape, double messagesPerSecond) {
     child.pid = onServerCore([&] {
         const pid_t pid = ::fork();
         if (pid == 0) {
+            ::dup2(ports[1], STDOUT_FILENO);
             ::close(ports[0]);
-            serveEcho(ports[1]);
+            ::close(ports[1]);
+            ::execl(FIVARA_ECHO_BINARY, FIVARA_ECHO_BINARY, static_cast<char*>(nullptr));
+            ::_exit(127);
         }
         return pid;
     });
     ::close(ports[1]);
-    if (child.pid < 0 || ::read(ports[0], &child.port, sizeof child.port) != sizeof child.port) {
-        ::close(ports[0]);
+    char text[16] = {};
+    size_t got = 0;
+    while (got + 1 < sizeof text) {
+        const ssize_t n = ::read(ports[0], text + got, sizeof text - 1 - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+        if (std::memchr(text, '\n', got)) break;
+    }
+    ::close(ports[0]);
+    child.port = static_cast<uint16_t>(std::atoi(text));
+    if (child.pid < 0 || child.port == 0) {
         f.error = "the echo server did not start";
         return f;
     }
-    ::close(ports[0]);
     const ProcSample empty = sampleProcess(child.pid);
     // Each connection's period, so that all of them offer the rate.
     const auto period = std::chrono::duration_cast<Clock::duration>(

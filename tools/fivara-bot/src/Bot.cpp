@@ -424,9 +424,7 @@ void Bot::onMoveMade(std::span<const uint8_t> body) {
     ++gameMoves_;
     if (move.seat == seat_ && awaitingEcho_) {
         awaitingEcho_ = false;
-        const auto waited = Clock::now() - scheduledAt_;
-        result_.echoMicros.push_back(static_cast<uint32_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(waited).count()));
+        keepSample(result_.echoMicros, scheduledAt_);
     }
 }
 
@@ -572,7 +570,8 @@ void Bot::sendMove(int32_t x, int32_t y) {
     // Behind the later of the due time and the call: what the server's
     // lateness made late is in the echo's time already.
     const auto couldSend = std::max(scheduledAt_, calledAt_);
-    result_.sendLateMicros.push_back(static_cast<uint32_t>(std::max<int64_t>(
+    if (scheduledAt_ >= recordFrom_)
+        result_.sendLateMicros.push_back(static_cast<uint32_t>(std::max<int64_t>(
         0,
         std::chrono::duration_cast<std::chrono::microseconds>(lastMoveSent_ - couldSend).count())));
     ++result_.movesSent;
