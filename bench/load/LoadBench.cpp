@@ -3,10 +3,13 @@
 // echo's 99th percentile passes 50 ms. Run by hand (not by ctest):
 //   build-release/bench/load/bench_LoadBench [--benchmark_filter=Mixed|Capacity]
 //       [--server-arg=--some-setting --server-arg=VALUE ...]
+// --move-every=MS sets the mixed run's move period per game (1000).
 // Each run is bounded by its shape's times. See bench/README.md ("Load").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 namespace {
 
 std::vector<std::string> gServerArgs;
+int gMovePeriodMs = 1000;
 std::vector<std::string> gTables;
 
 load::LoadShape baseShape() {
@@ -37,12 +41,12 @@ void report(benchmark::State& state, const load::LoadFigures& f) {
 }
 
 // The mix: 2000 players at a move every 2 s each (1000 moves a
-// second), 4000 chatting, 2000 opening the hall, 2000 idle; then the echo
-// server at the same connections and message rate.
+// second; --move-every), 4000 chatting, 2000 opening the hall, 2000 idle;
+// then the echo server at the same connections and message rate.
 void BM_MixedLoad(benchmark::State& state) {
     for (auto _ : state) {
         load::LoadShape shape = baseShape();
-        shape.movePeriod = std::chrono::milliseconds(state.range(0));
+        shape.movePeriod = std::chrono::milliseconds(gMovePeriodMs);
         const load::LoadFigures server = load::runMixedLoad(shape);
         if (!server.error.empty()) {
             state.SkipWithError(server.error.c_str());
@@ -54,7 +58,7 @@ void BM_MixedLoad(benchmark::State& state) {
         if (server.finished != server.connections) state.SkipWithError(server.firstBotError.c_str());
     }
 }
-BENCHMARK(BM_MixedLoad)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_MixedLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Raises the move rate (the other load as above) until the move echo's 99th
 // percentile passes 50 ms; the last rate under it is the capacity.
@@ -97,8 +101,11 @@ int main(int argc, char** argv) {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         const char* prefix = "--server-arg=";
+        const char* period = "--move-every=";
         if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
             gServerArgs.emplace_back(argv[i] + std::strlen(prefix));
+        else if (std::strncmp(argv[i], period, std::strlen(period)) == 0)
+            gMovePeriodMs = std::max(1, std::atoi(argv[i] + std::strlen(period)));
         else
             rest.push_back(argv[i]);
     }

@@ -297,7 +297,12 @@ class EchoClients {
 
     void tick(Client& c) {
         const auto due = c.anchor + c.phase + static_cast<int64_t>(c.ticks) * period_;
-        if (due >= end_) return close(c);
+        if (due >= end_) {
+            // The last echoes come back before the socket goes.
+            c.timer.expires_at(end_ + std::chrono::milliseconds(500));
+            c.timer.async_wait([this, &c](asio::error_code) { close(c); });
+            return;
+        }
         c.timer.expires_at(due);
         c.timer.async_wait([this, &c, due](asio::error_code ec) {
             if (ec) return;
