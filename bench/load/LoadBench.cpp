@@ -55,7 +55,8 @@ void BM_MixedLoad(benchmark::State& state) {
         const load::LoadFigures echo = load::runEchoBaseline(shape, server.messagesInPerSecond);
         report(state, server);
         gTables.push_back(load::sideBySide(shape, server, echo));
-        if (server.finished != server.connections) state.SkipWithError(server.firstBotError.c_str());
+        if (server.finished != server.connections)
+            state.SkipWithError(server.firstBotError.c_str());
     }
 }
 BENCHMARK(BM_MixedLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -66,7 +67,8 @@ void BM_Capacity(benchmark::State& state) {
     for (auto _ : state) {
         std::string steps =
             "capacity search (the mix above, the move rate raised), load average " +
-            std::to_string(load::loadAverage()) + ":\n"
+            std::to_string(load::loadAverage()) +
+            ":\n"
             "| offered moves/s | moves/s | move p50 ms | p99 ms | p99.9 ms | chat p99 ms | "
             "server CPU | sends late p99 ms |\n";
         double capacity = 0;

@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <future>
@@ -57,7 +57,8 @@ ProcSample sampleProcess(pid_t pid) {
             if (i == 14) utime = std::stoull(field);
             if (i == 15) stime = std::stoull(field);
         }
-        s.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+        s.cpuSeconds =
+            static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -147,9 +148,14 @@ LoadFigures runMixedLoad(const LoadShape& shape) {
     auto optionsFor = [&](int count, const std::vector<std::string>& role) {
         bot::BotOptions o;
         std::string error;
-        std::vector<std::string> a = {"--server", address, "--quiet", "--until",
-                                      std::to_string(runFor.count()), "--warm-up",
-                                      std::to_string(shape.warmUp.count()), "--ramp",
+        std::vector<std::string> a = {"--server",
+                                      address,
+                                      "--quiet",
+                                      "--until",
+                                      std::to_string(runFor.count()),
+                                      "--warm-up",
+                                      std::to_string(shape.warmUp.count()),
+                                      "--ramp",
                                       std::to_string(shape.ramp.count())};
         a.insert(a.end(), role.begin(), role.end());
         bot::parseBotOptions(a, o, error);
@@ -175,7 +181,8 @@ LoadFigures runMixedLoad(const LoadShape& shape) {
         add(shareOf(shape.idle, shape.swarmThreads, t), {"--idle"});
         if (groups.empty()) continue;
         // The first group sets the run's limits: the same for all.
-        swarms.push_back(std::async(std::launch::async, [groups] { return bot::runSwarms(groups); }));
+        swarms.push_back(
+            std::async(std::launch::async, [groups] { return bot::runSwarms(groups); }));
     }
     sleepUntil(started + shape.warmUp);
     const ProcSample before = sampleProcess(server->pid());
@@ -247,8 +254,8 @@ class EchoClients {
             auto c = std::make_unique<Client>(loop_);
             // Connections are spread over the ramp as the bots' are.
             c->start = started + shape.ramp * (first + i) / total;
-            c->phase = Clock::duration(std::uniform_int_distribution<int64_t>(
-                0, period.count() - 1)(rng));
+            c->phase =
+                Clock::duration(std::uniform_int_distribution<int64_t>(0, period.count() - 1)(rng));
             clients_.push_back(std::move(c));
         }
     }

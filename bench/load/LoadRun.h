@@ -58,14 +58,14 @@ struct LoadFigures {
     double messagesInPerSecond = 0;   // sent by the clients, over the window
     double messagesOutPerSecond = 0;  // received by the clients
     double movesPerSecond = 0;
-    Latency move;  // a move's scheduled send to its echo; the echo server's echo
-    Latency chat;  // a chat message's scheduled send to its receipt
-    Latency hall;  // a hall opening's scheduled send to each answer
+    Latency move;               // a move's scheduled send to its echo; the echo server's echo
+    Latency chat;               // a chat message's scheduled send to its receipt
+    Latency hall;               // a hall opening's scheduled send to each answer
     double sendsLateP99Ms = 0;  // how late the bots themselves sent their moves
     int befriendedPairs = 0;
     int chatsRefused = 0;
-    double serverCpuShare = 0;  // of one core, over the window
-    double serverRssBytes = 0;  // at the window's end
+    double serverCpuShare = 0;          // of one core, over the window
+    double serverRssBytes = 0;          // at the window's end
     double serverRssPerConnection = 0;  // its growth from before the first connection
 };
 

@@ -47,15 +47,14 @@ void FriendService::chat(Connection& c, Session& s, std::span<const uint8_t> bod
         chatNotDelivered(c, m);
         return;
     }
-    withFriendship(c, s, m.receiverId,
-        [this, m](Connection& c, Session&, bool friends) {
-            auto target = sessions_.connectionOf(m.receiverId);
-            if (!friends || !target || !sessions_.find(*target)) {
-                chatNotDelivered(c, m);
-                return;
-            }
-            target->send(protocol::makeMessage(protocol::kCmdFriendChat, m));
-        });
+    withFriendship(c, s, m.receiverId, [this, m](Connection& c, Session&, bool friends) {
+        auto target = sessions_.connectionOf(m.receiverId);
+        if (!friends || !target || !sessions_.find(*target)) {
+            chatNotDelivered(c, m);
+            return;
+        }
+        target->send(protocol::makeMessage(protocol::kCmdFriendChat, m));
+    });
 }
 
 void FriendService::receipt(Connection& c, Session& s, std::span<const uint8_t> body) {
@@ -75,9 +74,8 @@ void FriendService::receipt(Connection& c, Session& s, std::span<const uint8_t> 
     r.senderId = sender;
     r.receiverId = s.userId;
     withFriendship(c, s, sender, [this, r](Connection&, Session&, bool friends) {
-            if (friends)
-                push(r.senderId, protocol::makeMessage(protocol::kCmdFriendChatReceipt, r));
-        });
+        if (friends) push(r.senderId, protocol::makeMessage(protocol::kCmdFriendChatReceipt, r));
+    });
 }
 
 void FriendService::withFriendship(Connection& c, const Session& s, uint32_t other,

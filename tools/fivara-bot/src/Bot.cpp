@@ -572,8 +572,8 @@ void Bot::sendMove(int32_t x, int32_t y) {
     const auto couldSend = std::max(scheduledAt_, calledAt_);
     if (scheduledAt_ >= recordFrom_)
         result_.sendLateMicros.push_back(static_cast<uint32_t>(std::max<int64_t>(
-        0,
-        std::chrono::duration_cast<std::chrono::microseconds>(lastMoveSent_ - couldSend).count())));
+            0, std::chrono::duration_cast<std::chrono::microseconds>(lastMoveSent_ - couldSend)
+                   .count())));
     ++result_.movesSent;
     sendAtTable(protocol::kCmdMove, protocol::MoveChessPieceStruct{seat_, x, y, seat_ + 1});
 }

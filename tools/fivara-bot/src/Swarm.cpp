@@ -49,8 +49,8 @@ std::vector<BotResult> runSwarms(const std::vector<BotOptions>& groups) {
             // Device ids carry the group in a mixed run, so that no two bots share one.
             BotOptions named = o;
             if (groups.size() > 1 && !o.deviceId.empty()) named.deviceId += "-" + std::to_string(g);
-            const std::string runTag = groups.size() > 1 ? std::string(tag) + "-" + std::to_string(g)
-                                                         : std::string(tag);
+            const std::string runTag =
+                groups.size() > 1 ? std::string(tag) + "-" + std::to_string(g) : std::string(tag);
             bots.push_back(std::make_unique<Bot>(io, o, deviceIdFor(named, runTag, i), i, thinker,
                                                  [&, at](const BotResult& r) {
                                                      results[at] = r;
@@ -75,7 +75,8 @@ std::vector<BotResult> runSwarms(const std::vector<BotOptions>& groups) {
     {
         size_t k = 0;
         std::vector<size_t> begin;
-        for (size_t g = 0, at = 0; g < groups.size(); at += static_cast<size_t>(groups[g].swarm), ++g)
+        for (size_t g = 0, at = 0; g < groups.size();
+             at += static_cast<size_t>(groups[g].swarm), ++g)
             begin.push_back(at);
         for (size_t i = 0; k < total; ++i) {
             for (size_t g = 0; g < groups.size(); ++g)
@@ -86,9 +87,9 @@ std::vector<BotResult> runSwarms(const std::vector<BotOptions>& groups) {
     std::function<void()> startDue = [&] {
         const auto now = std::chrono::steady_clock::now();
         while (nextToStart < total &&
-               (run.ramp.count() == 0 ||
-                started + run.ramp * static_cast<int64_t>(nextToStart) / static_cast<int64_t>(total) <=
-                    now))
+               (run.ramp.count() == 0 || started + run.ramp * static_cast<int64_t>(nextToStart) /
+                                                       static_cast<int64_t>(total) <=
+                                             now))
             bots[order[nextToStart++]]->start();
         if (nextToStart == total) return;
         starter.expires_after(std::chrono::milliseconds(1));
@@ -169,11 +170,13 @@ std::string summarize(const std::vector<BotResult>& results) {
          << quantileMicros(echo, 0.5) / 1000.0 << " ms, p99 " << quantileMicros(echo, 0.99) / 1000.0
          << " ms; sends late p99 " << quantileMicros(late, 0.99) / 1000.0 << " ms";
     if (chats > 0)
-        line << "; " << chats << " chat messages, receipt median " << quantileMicros(chat, 0.5) / 1000.0
-             << " ms, p99 " << quantileMicros(chat, 0.99) / 1000.0 << " ms";
+        line << "; " << chats << " chat messages, receipt median "
+             << quantileMicros(chat, 0.5) / 1000.0 << " ms, p99 "
+             << quantileMicros(chat, 0.99) / 1000.0 << " ms";
     if (halls > 0)
-        line << "; " << halls << " hall openings, answer median " << quantileMicros(hall, 0.5) / 1000.0
-             << " ms, p99 " << quantileMicros(hall, 0.99) / 1000.0 << " ms";
+        line << "; " << halls << " hall openings, answer median "
+             << quantileMicros(hall, 0.5) / 1000.0 << " ms, p99 "
+             << quantileMicros(hall, 0.99) / 1000.0 << " ms";
     if (firstFailure)
         line << "; first error (bot " << firstFailure->index << "): " << firstFailure->error;
     return line.str();

@@ -120,7 +120,6 @@ TEST(BotSession, NoServerAndASilentServerAreErrors) {
                                         " stopped answering while logging in");
 }
 
-
 // The load roles: chat bots befriend their partner and time each message to
 // its receipt, hall bots time the hall's answers, and a bounded run ends
 // every bot as finished, wherever it is.
@@ -130,8 +129,8 @@ TEST(BotSession, LoadRolesDoTheirWorkAndABoundedRunEndsThemAsFinished) {
     ASSERT_NE(game, 0);
     BotOptions chat = directTo(game, 4, 0);
     std::string error;
-    ASSERT_TRUE(parseBotOptions({"--chat-every", "500", "--until", "4", "--ramp", "200"}, chat,
-                                error))
+    ASSERT_TRUE(
+        parseBotOptions({"--chat-every", "500", "--until", "4", "--ramp", "200"}, chat, error))
         << error;
     BotOptions hall = chat;
     hall.role = BotRole::Hall;
