@@ -13,6 +13,8 @@ void FriendService::loggedIn(uint32_t userId) {
 }
 
 void FriendService::loggedOut(uint32_t userId) {
+    friendsOf_.erase(userId);
+    friendsLoading_.erase(userId);
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     store_.call<bool>(
         [userId, now](Store& st) {

@@ -75,6 +75,13 @@ void FriendService::ask(Connection& c, const Session& s, std::function<Result(St
     });
 }
 
+// The chat's own file (FriendChat.cpp) asks with these.
+template void FriendService::ask<bool>(Connection&, const Session&, std::function<bool(Store&)>,
+                                       std::function<void(Connection&, Session&, bool&)>);
+template void FriendService::ask<std::vector<uint32_t>>(
+    Connection&, const Session&, std::function<std::vector<uint32_t>(Store&)>,
+    std::function<void(Connection&, Session&, std::vector<uint32_t>&)>);
+
 int32_t FriendService::stateOf(uint32_t userId) const {
     if (!sessions_.connectionOf(userId)) return protocol::kFriendOffline;
     return inGame_.count(userId) ? protocol::kFriendInGame : protocol::kFriendFree;
@@ -188,6 +195,7 @@ void FriendService::answer(Connection& c, Session& s, std::span<const uint8_t> b
     const uint32_t me = s.userId;
     const uint32_t applicant = request.applicantId;
     const bool accept = request.answer == protocol::FriendApplyAnswer::kAccept;
+    if (accept) forgetFriends(me, applicant);
     ask<AnswerOutcome>(
         c, s,
         [me, applicant, accept](Store& st) {
@@ -221,6 +229,7 @@ void FriendService::unfriend(Connection& c, Session& s, std::span<const uint8_t>
         return;
     const uint32_t me = s.userId;
     const uint32_t other = request.otherId;
+    forgetFriends(me, other);
     ask<bool>(
         c, s, [me, other](Store& st) { return st.unfriend(me, other); },
         [this, me, other](Connection& c, Session&, bool& ended) {

@@ -71,11 +71,27 @@ class FriendService {
     void ask(Connection& c, const Session& s, std::function<Result(Store&)> work,
              std::function<void(Connection&, Session&, Result&)> done);
 
+    // Whether `other` is a friend of the session's user, for the chat and
+    // its receipts: from the user's friend ids held in memory, loaded from
+    // the store at the user's first message (so a chat costs no store
+    // round trip on the event loop's core); `done` runs as `ask`'s does.
+    void withFriendship(Connection& c, const Session& s, uint32_t other,
+                        std::function<void(Connection&, Session&, bool)> done);
+    // A friendship begins or ends: the two users' friend ids are asked
+    // again, and a load under way when it happened is not kept.
+    void forgetFriends(uint32_t a, uint32_t b);
+
     StoreThread& store_;
     Sessions& sessions_;
     const ForbiddenWords& words_;
     std::unordered_set<uint32_t> inGame_;
     std::unordered_map<uint64_t, RateLimiter> chatRate_;  // by connection
+    // Friend ids of online users who have chatted, by user id; gone at the
+    // user's log-out.
+    std::unordered_map<uint32_t, std::unordered_set<uint32_t>> friendsOf_;
+    uint64_t friendsEpoch_ = 0;  // counts forgetFriends
+    // Loads under way, by user id (a count above 0 while any is).
+    std::unordered_map<uint32_t, int> friendsLoading_;
 };
 
 }  // namespace server
