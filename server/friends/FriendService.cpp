@@ -1,10 +1,10 @@
 #include "friends/FriendService.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "core/Connection.h"
 #include "core/Log.h"
+#include "core/UnixTime.h"
 #include "friends/FriendRules.h"
 #include "front/Replies.h"
 #include "hall/ForbiddenWords.h"
@@ -15,13 +15,6 @@
 #include "store/StoreThread.h"
 
 namespace server {
-namespace {
-
-int64_t unixNow() {
-    return static_cast<int64_t>(std::time(nullptr));
-}
-
-}  // namespace
 
 FriendService::FriendService(StoreThread& store, Sessions& sessions, const ForbiddenWords& words)
     : store_(store), sessions_(sessions), words_(words) {}
@@ -64,15 +57,7 @@ bool FriendService::handle(Connection& c, Session& s, uint16_t command,
 template <typename Result>
 void FriendService::ask(Connection& c, const Session& s, std::function<Result(Store&)> work,
                         std::function<void(Connection&, Session&, Result&)> done) {
-    std::weak_ptr<Connection> peer = c.weak_from_this();
-    uint32_t userId = s.userId;
-    store_.call<Result>(std::move(work), [this, peer, userId, done = std::move(done)](Result r) {
-        auto c = peer.lock();
-        if (!c || !c->open()) return;
-        Session* now = sessions_.find(*c);
-        if (!now || now->userId != userId) return;  // logged out since
-        done(*c, *now, r);
-    });
+    askForSession(store_, sessions_, c, s, std::move(work), std::move(done));
 }
 
 // The chat's own file (FriendChat.cpp) asks with these.

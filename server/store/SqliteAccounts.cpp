@@ -1,7 +1,7 @@
 // Accounts, records, props and rewards of the SQLite store.
 #include <algorithm>
-#include <ctime>
 
+#include "core/UnixTime.h"
 #include "store/DeviceHash.h"
 #include "store/SqliteStoreImpl.h"
 
@@ -69,7 +69,7 @@ std::optional<Account> SqliteStoreImpl::loginGuest(std::string_view package,
                                                    std::string_view deviceId,
                                                    const NewAccount& fresh) {
     std::string hash = deviceHash(salt_, package, deviceId);
-    int64_t now = static_cast<int64_t>(std::time(nullptr));
+    int64_t now = unixNow();
     Statement* touch = statement("UPDATE accounts SET last_login = ?2 WHERE user_id = ?1;");
     if (hash.empty() || !touch) return std::nullopt;
     bool created = false;

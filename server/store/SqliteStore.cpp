@@ -1,8 +1,8 @@
 #include "store/SqliteStore.h"
 
 #include <cstdint>
-#include <ctime>
 
+#include "core/UnixTime.h"
 #include "store/DeviceHash.h"
 #include "store/SqliteStoreImpl.h"
 
@@ -179,7 +179,7 @@ int32_t SqliteStoreImpl::registerDevice(int32_t gameNumber, std::string_view dev
     // A device seen before keeps its flag and only last_seen moves. (An
     // upsert would spend a number of the AUTOINCREMENT sequence on every
     // repeated registration.)
-    sqlite3_int64 now = static_cast<sqlite3_int64>(std::time(nullptr));
+    sqlite3_int64 now = static_cast<sqlite3_int64>(unixNow());
     Statement* touch = statement("UPDATE registrations SET last_seen = ?2 WHERE flag = ?1;");
     Statement* insert = statement(
         "INSERT INTO registrations (game_number, device_id, registered_at, last_seen)"
