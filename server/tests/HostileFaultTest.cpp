@@ -18,6 +18,7 @@
 #include "protocol/Commands.h"
 #include "protocol/Defaults.h"
 #include "protocol/Frame.h"
+#include "protocol/Friends.h"
 #include "protocol/Hall.h"
 #include "protocol/Store.h"
 
@@ -225,6 +226,9 @@ TEST(HostileFaultTest, AnUnwritableStoreRefusesWhatNeedsItAndTheGamesGoOn) {
     reward.reason = protocol::CurrencyChangeRequest::kVideoReward;
     ASSERT_TRUE(send(*shopper.peer, protocol::kCmdCurrencyChange, reward));
     EXPECT_EQ(nextCommand(*shopper.peer), protocol::kCmdCurrencyChangeRefused);
+    ASSERT_TRUE(send(*shopper.peer, protocol::kCmdFriendAdd,
+                     protocol::FriendPairRequest{shopper.userId, t.a.userId}));
+    EXPECT_EQ(nextCommand(*shopper.peer), protocol::kCmdFriendAddRefused);
     // What only reads the store is still answered.
     ASSERT_TRUE(send(*shopper.peer, protocol::kCmdGetRecords, protocol::UserIdBody{shopper.userId}));
     EXPECT_EQ(nextCommand(*shopper.peer), protocol::kCmdRecords);
