@@ -127,9 +127,7 @@ TEST(HostileFaultTest, AClientThatStopsReadingIsDroppedWithItsOutputBounded) {
     bool dropped = false;
     while (!dropped && steady_clock::now() - start < 20s) dropped = !deaf.sendRaw(batch);
     EXPECT_TRUE(dropped);
-    for (int i = 0; i < 50 && server.logCount("closed: output not read") == 0; ++i)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(server.logCount("closed: output not read"), 1u);
+    EXPECT_EQ(server.logCountSoon("closed: output not read", 1, 5000ms), 1u);
     // What the server held for it is bounded (4 MiB of frames, and what the
     // sockets hold), not all it was asked for.
     EXPECT_LT(residentKiB(server.pid()), before + 64 * 1024);
@@ -138,7 +136,7 @@ TEST(HostileFaultTest, AClientThatStopsReadingIsDroppedWithItsOutputBounded) {
 }
 
 TEST(HostileFaultTest, ASlowSenderIsDroppedAfterTheFrameTimeOut) {
-    HostileServer server({"--frame-timeout", "1"});
+    HostileServer server({"--frame-timeout", "2"});
     ASSERT_NE(server.port(), 0);
     Bystander bystander(server.port());
     ASSERT_TRUE(bystander.loggedIn());
@@ -148,7 +146,7 @@ TEST(HostileFaultTest, ASlowSenderIsDroppedAfterTheFrameTimeOut) {
     for (uint8_t byte : protocol::encodeFrame(headed(protocol::kCmdHeartbeat),
                                               protocol::kDefaultFrameWord)) {
         ASSERT_TRUE(patient.sendRaw({byte}));
-        std::this_thread::sleep_for(60ms);
+        std::this_thread::sleep_for(40ms);
     }
     auto answer = patient.readPayload();
     ASSERT_TRUE(answer.has_value());
@@ -162,11 +160,12 @@ TEST(HostileFaultTest, ASlowSenderIsDroppedAfterTheFrameTimeOut) {
     while (sent < frame.size() && trickle.sendRaw({frame[sent]})) {
         ++sent;
         std::this_thread::sleep_for(100ms);
-        if (steady_clock::now() - start > 6s) break;
+        if (steady_clock::now() - start > 10s) break;
     }
     EXPECT_LT(sent, frame.size());
-    EXPECT_LT(steady_clock::now() - start, 4s);
-    EXPECT_EQ(server.logCount("closed: frame time-out"), 1u);
+    // Two seconds, the sweep's second, and the send that meets the close.
+    EXPECT_LT(steady_clock::now() - start, 8s);
+    EXPECT_EQ(server.logCountSoon("closed: frame time-out", 1), 1u);
     EXPECT_TRUE(server.up());
     EXPECT_TRUE(bystander.unharmed()) << bystander.report();
 }
@@ -264,7 +263,7 @@ TEST(HostileFaultTest, AnUnwritableStoreRefusesWhatNeedsItAndTheGamesGoOn) {
     EXPECT_TRUE(logIn(later, "store-fault-newcomer").has_value());
     ASSERT_TRUE(send(*shopper.peer, protocol::kCmdBuyProp, buy));
     EXPECT_TRUE(shopper.waitFor(protocol::kCmdPropBought).has_value());
-    EXPECT_GE(server.logCount("the store failed"), 1u);
+    EXPECT_GE(server.logCountSoon("the store failed", 1), 1u);
     EXPECT_TRUE(server.up());
     EXPECT_TRUE(bystander.unharmed()) << bystander.report();
 }

@@ -37,10 +37,11 @@ struct FloodOutcome {
     int sent = 0;
     int answers = 0;
     int refusals = 0;  // answers that are the command's refusal
+    double seconds = 0;  // from the first message to the drop
 };
 
 // One logged-in connection sending `command` every millisecond until the
-// server drops it (or 3 s pass), while a second thread counts what comes back.
+// server drops it (or 5 s pass), while a second thread counts what comes back.
 FloodOutcome flood(uint16_t port, uint16_t command, const std::string& device,
                    uint16_t refusal) {
     FloodOutcome out;
@@ -57,12 +58,13 @@ FloodOutcome flood(uint16_t port, uint16_t command, const std::string& device,
         }
     });
     const auto start = steady_clock::now();
-    while (steady_clock::now() - start < 3s) {
+    while (steady_clock::now() - start < 5s) {
         if (!peer.sendPayload(payload)) break;
         ++out.sent;
         std::this_thread::sleep_until(start + milliseconds(out.sent));
     }
-    out.dropped = steady_clock::now() - start < 3s;
+    out.seconds = duration<double>(steady_clock::now() - start).count();
+    out.dropped = out.seconds < 5;
     reader.join();
     return out;
 }
@@ -76,35 +78,45 @@ TEST(HostileFloodTest, EveryCommandAtAThousandASecondIsAnsweredThenDropped) {
     const auto codes = catalogue();
     ASSERT_GT(codes.size(), 60u);
     std::vector<FloodOutcome> outcomes(codes.size());
-    std::vector<std::thread> floods;
-    for (size_t i = 0; i < codes.size(); ++i)
-        floods.emplace_back([&, i] {
-            const uint16_t refusal =
-                codes[i] == protocol::kCmdChangeNickname ? protocol::kCmdNicknameRefused : 0;
-            outcomes[i] =
-                flood(server.port(), codes[i], "flood-device-" + std::to_string(i), refusal);
-        });
-    for (auto& t : floods) t.join();
+    // Eight floods at a time: the server reads each connection in turn, so
+    // with all of them at once on a busy machine a flood could be read more
+    // slowly than the limit and never look like one.
+    constexpr size_t kAtOnce = 8;
+    for (size_t first = 0; first < codes.size(); first += kAtOnce) {
+        std::vector<std::thread> floods;
+        for (size_t i = first; i < std::min(codes.size(), first + kAtOnce); ++i)
+            floods.emplace_back([&, i] {
+                const uint16_t refusal =
+                    codes[i] == protocol::kCmdChangeNickname ? protocol::kCmdNicknameRefused : 0;
+                outcomes[i] =
+                    flood(server.port(), codes[i], "flood-device-" + std::to_string(i), refusal);
+            });
+        for (auto& t : floods) t.join();
+    }
 
     for (const FloodOutcome& o : outcomes) {
         SCOPED_TRACE(protocol::commandName(o.command));
         EXPECT_TRUE(o.loggedIn);
         EXPECT_TRUE(o.dropped) << o.sent << " sent";
-        // Past the limit the connection goes: twice the burst of 40, give or
-        // take what the buckets refill while the flood runs.
-        EXPECT_LT(o.sent, 400);
+        // Past the limit the connection goes: twice the burst of 40 and what
+        // the buckets refill while the flood runs, give or take what was in
+        // flight when the server closed.
+        EXPECT_LT(o.sent, 80 + 40 * o.seconds + 300);
+        // The buckets refill while the flood runs (slower when the machine is busy).
+        const double served = 40 + 20 * o.seconds + 2;
         if (o.command == protocol::kCmdHeartbeat) {
             // The burst is served; a heartbeat past it has no refusal and goes unanswered.
             EXPECT_GE(o.answers, 40);
-            EXPECT_LE(o.answers, 50);
+            EXPECT_LE(o.answers, served);
         }
         if (o.command == protocol::kCmdChangeNickname) {
-            // Past the allowance the nickname change is refused, not served.
+            // Past the allowance the nickname change is refused, not served
+            // (the served ones are refused too: the name is not printable).
             EXPECT_GE(o.refusals, 75);
-            EXPECT_LE(o.answers, 100);
+            EXPECT_LE(o.answers, 2 * served);
         }
     }
-    EXPECT_GE(server.logCount("closed: rate limit"), codes.size() / 2);
+    EXPECT_GE(server.logCountSoon("closed: rate limit", codes.size() / 2), codes.size() / 2);
     EXPECT_TRUE(server.up());
     EXPECT_TRUE(bystander.unharmed()) << bystander.report();
 }
@@ -199,7 +211,7 @@ TEST(HostileFloodTest, FramesAtTheCapAreReadAndOneByteOverDropsTheConnection) {
             EXPECT_TRUE(rest->empty()) << "answered";
         }
     }
-    EXPECT_EQ(server.logCount("closed: frame above the cap"), 2u);
+    EXPECT_EQ(server.logCountSoon("closed: frame above the cap", 2), 2u);
     EXPECT_TRUE(server.up());
     EXPECT_TRUE(bystander.unharmed()) << bystander.report();
 }

@@ -22,6 +22,17 @@ size_t HostileServer::logCount(const std::string& text) const {
     return n;
 }
 
+size_t HostileServer::logCountSoon(const std::string& text, size_t atLeast,
+                                   milliseconds timeout) const {
+    const auto deadline = steady_clock::now() + timeout;
+    size_t n = logCount(text);
+    while (n < atLeast && steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+        n = logCount(text);
+    }
+    return n;
+}
+
 Bystander::Bystander(uint16_t port, const std::string& device) : peer_(port, "127.0.0.2") {
     loggedIn_ = peer_.connected() && logIn(peer_, device).has_value();
     if (loggedIn_) thread_ = std::thread([this] { run(); });

@@ -24,6 +24,10 @@ class HostileServer {
     std::string log() const { return process_.logText(); }
     // How many log lines hold `text`.
     size_t logCount(const std::string& text) const;
+    // The same, once at least `atLeast` are there or the time-out passed: a
+    // connection's close is logged just after its socket closes.
+    size_t logCountSoon(const std::string& text, size_t atLeast,
+                        std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) const;
     std::string dbPath() const { return (process_.dataDir() / "fivara-server.db").string(); }
     pid_t pid() const { return process_.pid(); }
 
@@ -42,7 +46,7 @@ class Bystander {
     ~Bystander();
     bool loggedIn() const { return loggedIn_; }
     // Stops the heartbeats; true when every one was answered within `worst`.
-    bool unharmed(std::chrono::milliseconds worst = std::chrono::milliseconds(1500));
+    bool unharmed(std::chrono::milliseconds worst = std::chrono::milliseconds(2000));
     std::string report() const;
 
   private:

@@ -136,12 +136,17 @@ TEST(HostileTextTest, DeviceIdsWithMetacharactersEachKeepTheirOwnAccount) {
         ids.insert(a->userId);
     }
     EXPECT_EQ(ids.size(), std::size(devices));
+    // The package name is stored too, as exactly its bytes.
+    TestPeer packaged(server.port());
+    auto other = logIn(packaged, "a", "org.x'); DELETE FROM accounts; --");
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(ids.count(other->userId), 0u);
     // A NUL ends the device id: "a\0b" is the device "a".
     TestPeer cut(server.port());
     auto withNul = logIn(cut, std::string("a\0b", 3));
     ASSERT_TRUE(withNul.has_value());
     EXPECT_EQ(ids.count(withNul->userId), 1u);
-    expectStoreWhole(server.dbPath(), static_cast<int64_t>(std::size(devices)));
+    expectStoreWhole(server.dbPath(), static_cast<int64_t>(std::size(devices)) + 1);
 }
 
 // Two friends, made through the friend system itself.
