@@ -101,9 +101,13 @@ const std::vector<Option>& options() {
         {"login-timeout", number<int>(&ServerConfig::loginTimeoutSeconds, 1, 3600)},
         {"idle-timeout", number<int>(&ServerConfig::idleTimeoutSeconds, 1, 86400)},
         {"service-idle-timeout", number<int>(&ServerConfig::serviceIdleTimeoutSeconds, 1, 3600)},
+        {"frame-timeout", number<int>(&ServerConfig::frameTimeoutSeconds, 1, 3600)},
         {"rate-limit", number<double>(&ServerConfig::rateLimit, 0, 1e9)},
         {"rate-burst", number<double>(&ServerConfig::rateBurst, 1, 1e9)},
         {"max-connections", number<size_t>(&ServerConfig::maxConnections, 1, 1000000)},
+        {"max-connections-per-address",
+         number<size_t>(&ServerConfig::maxConnectionsPerAddress, 1, 1000000)},
+        {"store-busy-timeout", number<double>(&ServerConfig::storeBusySeconds, 0, 600)},
         {"idle-exit", number<double>(&ServerConfig::idleExitMinutes, 0, 1e6)},
         {"turn-seconds", number<double>(&ServerConfig::turnSeconds, 0.05, 3600)},
         {"answer-seconds", number<double>(&ServerConfig::answerSeconds, 0.05, 3600)},
@@ -260,7 +264,9 @@ const char* configUsage() {
            "  --service-contact TEXT customer-service contact shown to players\n"
            "  --idle-exit MINUTES    stop after this long with no connection (0: never)\n"
            "  --login-timeout S, --idle-timeout S, --service-idle-timeout S\n"
-           "  --rate-limit N, --rate-burst N, --max-connections N, --quiet\n"
+           "  --frame-timeout S, --rate-limit N, --rate-burst N, --quiet\n"
+           "  --max-connections N, --max-connections-per-address N\n"
+           "  --store-busy-timeout S  how long a write waits for a store held elsewhere\n"
            "  --turn-seconds S (30), --answer-seconds S (10), --grace-seconds S (60)\n"
            "  --house-wait-seconds S (10), --no-house-players  the referee's clocks and\n"
            "                         the computer players for lone players\n"

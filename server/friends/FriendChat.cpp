@@ -7,6 +7,7 @@
 #include "friends/FriendService.h"
 #include "front/Replies.h"
 #include "hall/ForbiddenWords.h"
+#include "hall/Nickname.h"
 #include "store/StoreThread.h"
 
 namespace server {
@@ -37,6 +38,8 @@ void FriendService::chat(Connection& c, Session& s, std::span<const uint8_t> bod
         refusal = "an unknown kind";
     else if (m.text.empty() || m.text.size() > kMaxChatBytes)
         refusal = "an empty or long text";
+    else if (!printableUtf8(m.text))
+        refusal = "not printable UTF-8";  // it is drawn on the friend's screen as it is
     else if (!words_.find(m.text).empty())
         refusal = "a forbidden word";
     else if (m.receiverId == s.userId)

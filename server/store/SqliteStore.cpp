@@ -84,11 +84,11 @@ SqliteStoreImpl::~SqliteStoreImpl() {
     sqlite3_close_v2(db_);
 }
 
-bool SqliteStoreImpl::open(const std::string& path, std::string& error) {
+bool SqliteStoreImpl::open(const std::string& path, std::string& error, int busyMilliseconds) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
         return fail(path + ": cannot open", error);
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, busyMilliseconds);
     if (!migrate(path, error)) return false;
     if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=NORMAL;"))
         return fail(path + ": cannot switch to WAL", error);
@@ -215,9 +215,10 @@ sqlite3_int64 SqliteStoreImpl::findFlag(int32_t gameNumber, std::string_view dev
     return sqlite3_step(use.s) == SQLITE_ROW ? sqlite3_column_int64(use.s, 0) : 0;
 }
 
-std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error) {
+std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error,
+                                       int busyMilliseconds) {
     auto store = std::make_unique<SqliteStoreImpl>();
-    if (!store->open(path, error)) return nullptr;
+    if (!store->open(path, error, busyMilliseconds)) return nullptr;
     return store;
 }
 
