@@ -127,12 +127,15 @@ LoadFigures runMixedLoad(const LoadShape& shape) {
     raiseDescriptorLimit();
     LoadFigures f;
     f.connections = shape.connections();
-    // The harness's own settings: room for every connection, a rate limit
-    // that is still checked but far above what a bot sends, no house
-    // players (they would sit down with lone players between games).
-    std::vector<std::string> args = {"--max-connections", std::to_string(2 * f.connections + 100),
-                                     "--rate-limit",      "1000",
-                                     "--rate-burst",      "2000",
+    // The harness's own settings: room for every connection (all from one
+    // address), a rate limit that is still checked but far above what a bot
+    // sends, no house players (they would sit down with lone players between
+    // games).
+    const std::string room = std::to_string(2 * f.connections + 100);
+    std::vector<std::string> args = {"--max-connections", room,
+                                     "--max-connections-per-address", room,
+                                     "--rate-limit", "1000",
+                                     "--rate-burst", "2000",
                                      "--no-house-players"};
     args.insert(args.end(), shape.serverArgs.begin(), shape.serverArgs.end());
     auto server = onServerCore([&] { return std::make_unique<looptest::ServerProcess>(args); });
