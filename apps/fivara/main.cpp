@@ -33,9 +33,11 @@ constexpr double kWorkerGraceSeconds = 15.0;
 
 // Connection attempts, downloads and searches run on detached worker threads
 // that use the engine's and the game's singletons and statics. Leaving main
-// destroys those, and a worker still running (a script that ended during a
-// connect) then reads freed memory, or opens a connection thread after the
-// exit hook stopped it. So the shell waits for its workers first. One still
+// destroys those, and a worker still running then reads freed memory: a
+// script that ended during a connect had the exit free the network settings
+// (net::netConfig()'s static) while the connect thread was copying them, or
+// the connect open a connection thread after the exit hook had stopped it.
+// So the shell waits for its workers first. One still
 // stuck after the grace time is ended with the process: the exit then skips
 // the static destructors and exit hooks it would race with (the operating
 // system closes the files and sockets and drops the file locks).
