@@ -37,10 +37,10 @@ constexpr double kWorkerGraceSeconds = 15.0;
 // script that ended during a connect had the exit free the network settings
 // (net::netConfig()'s static) while the connect thread was copying them, or
 // the connect open a connection thread after the exit hook had stopped it.
-// So the shell waits for its workers first. One still
-// stuck after the grace time is ended with the process: the exit then skips
-// the static destructors and exit hooks it would race with (the operating
-// system closes the files and sockets and drops the file locks).
+// So the shell waits for its workers first. One still stuck after the grace
+// time is ended with the process: the exit then skips the static destructors
+// and exit hooks it would race with (the operating system closes the files
+// and sockets and drops the file locks).
 int finishWorkers(int status) {
     if (engine::waitForWorkerThreads(kWorkerGraceSeconds)) return status;
     engine::logError("a background task was still running at exit; it ends with the process");
