@@ -6,6 +6,7 @@
 #include "core/Connection.h"
 #include "core/Log.h"
 #include "friends/FriendRules.h"
+#include "friends/FriendServiceAsk.h"
 #include "front/Replies.h"
 #include "hall/ForbiddenWords.h"
 #include "hall/HallRules.h"
@@ -56,23 +57,15 @@ bool FriendService::handle(Connection& c, Session& s, uint16_t command,
         case protocol::kCmdFriendChatReceipt:
             receipt(c, s, body);
             return true;
+        case protocol::kCmdFriendInvite:
+            invite(c, s, body);
+            return true;
+        case protocol::kCmdFriendInviteAnswer:
+            answerInvitation(c, s, body);
+            return true;
         default:
             return false;
     }
-}
-
-template <typename Result>
-void FriendService::ask(Connection& c, const Session& s, std::function<Result(Store&)> work,
-                        std::function<void(Connection&, Session&, Result&)> done) {
-    std::weak_ptr<Connection> peer = c.weak_from_this();
-    uint32_t userId = s.userId;
-    store_.call<Result>(std::move(work), [this, peer, userId, done = std::move(done)](Result r) {
-        auto c = peer.lock();
-        if (!c || !c->open()) return;
-        Session* now = sessions_.find(*c);
-        if (!now || now->userId != userId) return;  // logged out since
-        done(*c, *now, r);
-    });
 }
 
 int32_t FriendService::stateOf(uint32_t userId) const {
