@@ -11,7 +11,9 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "lobby/AccountSwitch.h"
+#include "friends/FriendSystemLogic.h"
 #include "lobby/ClipString.h"
+#include "lobby/FivaraFriendRoomLayer.h"
 #include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraLoginFrame.h"
 #include "lobby/FivaraLoginScene.h"
@@ -89,11 +91,14 @@ RefPtr<FivaraRoomLayer> FivaraRoomLayer::create() {
 
 FivaraRoomLayer::~FivaraRoomLayer() {
     if (lobby::services().getListener() == this) lobby::services().setListener(nullptr);
+    FriendSystemLogic* friends = FriendSystemLogic::getInstance();
+    if (friends->getFriendSystemCallBack() == this) friends->setFriendSystemCallBack(nullptr);
 }
 
 bool FivaraRoomLayer::init() {
     setName(kName);
     lobby::services().setListener(this);
+    attachFriendSystem();
     initUI();
     return true;
 }
@@ -119,9 +124,7 @@ void FivaraRoomLayer::initUI() {
     lobby::onRelease(root_, "btn_store", [this] {
         panelParent()->addChild(FivaraStoreLayer::create(), kPanelZOrder, FivaraStoreLayer::kName);
     });
-    // The friend list and the friend-room panel open here once the friend
-    // screens are built.
-    lobby::onRelease(root_, "btn_friendRoom", [] {});
+    lobby::onRelease(root_, "btn_friendRoom", [this] { openFriendRoom(); });
     lobby::onRelease(root_, "btn_friend", [] {});
     lobby::onRelease(root_, "btn_video", [this] { playVideo(); });
     lobby::setShown(root_, "dl_tishi", false);
@@ -262,7 +265,10 @@ void FivaraRoomLayer::leaveForHub(bool logout) {
 }
 
 void FivaraRoomLayer::onBackKey() {
-    // The friend-room and chat panels take the back key first once they exist.
+    if (Node* panel = panelParent()->getChildByName(FivaraFriendRoomLayer::kName)) {
+        panel->removeFromParent();
+        return;
+    }
     leaveForHub(false);
 }
 
@@ -288,13 +294,24 @@ void FivaraRoomLayer::onHallReComeEnterRoomCallback(bool ok, const std::string&)
 }
 
 void FivaraRoomLayer::onHallCreateFriendRoomCallBack(bool ok, const std::string&) {
-    if (ok) leaveForGame();
+    if (ok) {
+        leaveForGame();
+        return;
+    }
+    if (auto* panel = dynamic_cast<FivaraFriendRoomLayer*>(
+            panelParent()->getChildByName(FivaraFriendRoomLayer::kName)))
+        panel->createRoomFailed();
 }
 
 void FivaraRoomLayer::onHallEnterFriendRoomCallBack(bool ok, char reason) {
     FivaraLoadLayer::dismiss(panelParent());
     if (ok) {
         leaveForGame();
+        return;
+    }
+    if (auto* panel = dynamic_cast<FivaraFriendRoomLayer*>(
+            panelParent()->getChildByName(FivaraFriendRoomLayer::kName))) {
+        panel->enterRoomFailed();
         return;
     }
     initToast();

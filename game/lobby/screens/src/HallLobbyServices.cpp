@@ -1,5 +1,6 @@
 #include "lobby/HallLobbyServices.h"
 
+#include "friends/FriendSystemLogic.h"
 #include "lobby/PropTable.h"
 #include "lobby/SaveRoomListModule.h"
 #include "lobby/SaveSelectGameModule.h"
@@ -72,6 +73,9 @@ void HallLobbyServices::sendEnterRoom(int32_t roomId) {
 void HallLobbyServices::requestEnterFriendRoom(const std::string& code) {
     logic().requsetEnterFriendRoom(code);
 }
+void HallLobbyServices::requestCreateFriendRoom() {
+    logic().requsetCreateFriendRoom();
+}
 void HallLobbyServices::requestGamesInfo(uint32_t) {
     logic().requestGamesInfo();
 }
@@ -85,7 +89,11 @@ void HallLobbyServices::changeCurrency(const protocol::CurrencyChangeRequest&) {
 // The friend requests go out through the friend system once it is built.
 void HallLobbyServices::requestAddFriend(uint32_t) {}
 void HallLobbyServices::requestDeleteFriend(uint32_t) {}
-void HallLobbyServices::leaveFriendSystem() {}
+void HallLobbyServices::leaveFriendSystem() {
+    // The table screen takes the friend system's answers from here on.
+    FriendSystemLogic* friends = FriendSystemLogic::getInstance();
+    friends->setFriendSystemCallBack(nullptr);
+}
 void HallLobbyServices::enterGame() {
     GameCreator::getInstance()->enterGame();
 }

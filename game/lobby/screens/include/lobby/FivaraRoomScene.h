@@ -14,6 +14,7 @@
 #include "app/CBaseScene.h"
 #include "engine/Layer.h"
 #include "engine/ui/Widget.h"
+#include "friends/FriendCallBacks.h"
 #include "lobby/LobbyServices.h"
 #include "lobby/LobbyWidgets.h"
 
@@ -25,7 +26,9 @@ class FivaraRoomScene : public CBaseScene {
     void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 };
 
-class FivaraRoomLayer : public engine::Layer, public lobby::LobbyListener {
+class FivaraRoomLayer : public engine::Layer,
+                        public lobby::LobbyListener,
+                        public FriendSystemCallBack {
   public:
     static constexpr const char* kName = "FivaraRoomLayer";
     static constexpr const char* kLayout = "FivaraRoomLayer.json";
@@ -67,6 +70,14 @@ class FivaraRoomLayer : public engine::Layer, public lobby::LobbyListener {
     void onHallCreateFriendRoomCallBack(bool ok, const std::string& text) override;
     void onHallEnterFriendRoomCallBack(bool ok, char reason) override;
     void onHallChangeNickNameCallBack(bool ok, const std::string& text) override;
+
+    // Friend tables and invitations (FivaraRoomLayerFriends.cpp).
+    void openFriendRoom();
+    void attachFriendSystem();
+    // A popup's "yes": join the table of that inviter's stored invitation
+    // and forget the invitation; nothing when it is no longer stored.
+    void inviteLayerCallBack(engine::Ref* sender, uint32_t inviterId);
+    void onInviteFriendMessageCallBack(bool ok, const std::string& text) override;
 
     // The room panel i shows, if any.
     const protocol::room_info* roomOfPanel(int i) const;
