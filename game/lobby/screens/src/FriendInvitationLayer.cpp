@@ -9,6 +9,7 @@
 #include "friends/FriendSystemLogic.h"
 #include "friends/SaveFriendSystemMoudle.h"
 #include "lobby/FivaraRoomScene.h"
+#include "lobby/FriendInviteLayer.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SaveUserInfoModule.h"
 #include "text/TextTables.h"
@@ -40,8 +41,7 @@ bool FriendInvitationLayer::init() {
         lobby::setText(root_, "text_name", lobby::displayName(invite->inviterName));
         const std::string avatar = lobby::avatarFile(invite->inviterId);
         if (auto* picture = ui::Helper::seekWidgetByName<ui::ImageView>(root_, "img_player"))
-            picture->loadTexture(avatar.empty() ? "fivaraOnline_invitionLayer/img_player.png"
-                                                : avatar);
+            picture->loadTexture(avatar.empty() ? FriendInviteLayer::kDefaultAvatar : avatar);
     }
     lobby::setText(root_, "text_shuoming", LN_Invite_Duel);
     lobby::setText(root_, "text_time", std::to_string(secondsLeft_) + "s");

@@ -1,5 +1,6 @@
 #include "lobby/FriendInviteLayer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Director.h"
@@ -39,9 +40,10 @@ RefPtr<FriendInviteLayer> FriendInviteLayer::create() {
 FriendInviteLayer::FriendInviteLayer() : LayerColor({0, 0, 0, 140}) {}
 
 int FriendInviteLayer::secondsLeft(uint32_t nowMs, uint32_t storedMs) {
-    const uint32_t elapsed = nowMs - storedMs;  // a later stored value wraps far into the past
-    return kCoolDownSeconds - static_cast<int>(elapsed / 1000u > 100000u ? 100000u
-                                                                          : elapsed / 1000u);
+    // A stored value later than now (from before a restart) wraps far into
+    // the past: the button is free.
+    const uint32_t elapsed = nowMs - storedMs;
+    return kCoolDownSeconds - static_cast<int>(std::min<uint32_t>(elapsed / 1000u, 100000u));
 }
 
 std::string FriendInviteLayer::coolDownKey(uint32_t friendId) {
@@ -93,10 +95,7 @@ RefPtr<ui::Widget> FriendInviteLayer::makeRow(const protocol::friend_info& f, in
     });
 
     const std::string avatarFile = lobby::avatarFile(f.userId);
-    auto avatar = ui::ImageView::create(
-        !avatarFile.empty() ? avatarFile
-        : f.sex == 1        ? "fivaraOnline_friendListLayer/img_male.png"
-                            : "fivaraOnline_friendListLayer/img_female.png");
+    auto avatar = ui::ImageView::create(avatarFile.empty() ? kDefaultAvatar : avatarFile);
     avatar->setName("btn_player");
     avatar->setPosition(60, kRowHeight / 2);
     row->addChild(avatar);

@@ -27,6 +27,7 @@ class FriendInviteLayer : public engine::LayerColor {
     static constexpr float kRebuildSeconds = 1.0f;
     static constexpr const char* kReadyPicture = "fivaraOnline_inviteLayer/btn_invite.png";
     static constexpr const char* kWaitingPicture = "fivaraOnline_inviteLayer/btn_invite1.png";
+    static constexpr const char* kDefaultAvatar = "fivaraOnline_inviteLayer/img_player.png";
 
     static engine::RefPtr<FriendInviteLayer> create();
     FriendInviteLayer();
