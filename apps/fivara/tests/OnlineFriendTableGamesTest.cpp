@@ -1,13 +1,17 @@
-// A friend table between two real game processes and a real fivara-server
-// on loopback: one game creates the table from the lobby's panel, the other
-// is started with a shared link (--intent) that carries the code and joins
-// it; both say they are ready and play to a five without points; after
-// "continue" both are ready again and the colours are swapped.
+// Friend tables between two real game processes and a real fivara-server
+// on loopback. One game creates the table from the lobby's panel and invites
+// its friend from the invitation list; the friend's popup says yes and joins;
+// they play a game. Or the other game is started with a shared link
+// (--intent) that carries the code and joins; both say they are ready and
+// play to a five without points; after "continue" both are ready again and
+// the colours are swapped.
 //
 // With FIVARA_SHOT_DIR set, both tables are written there as pictures.
 #include <gtest/gtest.h>
 
 #ifdef FIVARA_SERVER_BINARY
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +51,22 @@ std::string codeInLog(const std::string& log) {
     std::smatch m;
     return std::regex_search(log, m, created) ? m[1].str() : "";
 }
+
+// Runs statements on the server's store behind its back, as an operator would.
+bool sql(const fs::path& db, const std::string& statements) {
+    sqlite3* handle = nullptr;
+    bool ok = sqlite3_open(db.c_str(), &handle) == SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(handle, 5000);
+        ok = sqlite3_exec(handle, statements.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(handle);
+    return ok;
+}
+
+constexpr const char* kToTheLobby =
+    "tap btn_fivara\nawait btn_online visible 20\ntap btn_online\n"
+    "await btn_friendRoom visible 30\n";
 
 class OnlineFriendTableGames : public ::testing::Test {
   protected:
@@ -144,6 +164,70 @@ TEST_F(OnlineFriendTableGames, ALinkJoinsTheTableAndTheGamesSwapColours) {
     EXPECT_EQ(host.expect("online seat", 90s), "online seat 1 white") << host.story()
                                                                        << server.logText();
     EXPECT_EQ(guest.expect("online seat", 90s), "online seat 0 black") << guest.story();
+    EXPECT_EQ(host.finish(30s), 0) << host.story();
+    EXPECT_EQ(guest.finish(30s), 0) << guest.story();
+}
+
+TEST_F(OnlineFriendTableGames, AFriendIsInvitedAcceptsAndTheyPlay) {
+    ServerProcess server({"--no-house-players"});
+    const uint16_t gateway = server.port("gateway");
+    ASSERT_NE(gateway, 0) << server.logText();
+
+    // Two accounts (the guest's made by a first start), friends in the store.
+    {
+        GameProcess& first = startGame("guest", gateway);
+        ASSERT_TRUE(first.send(kToTheLobby));
+        ASSERT_TRUE(first.expect("found btn_friendRoom", 60s)) << first.story();
+        EXPECT_EQ(first.finish(30s), 0) << first.story();
+        games.clear();
+    }
+    GameProcess& host = startGame("host", gateway);
+    ASSERT_TRUE(host.send(kToTheLobby));
+    ASSERT_TRUE(host.expect("found btn_friendRoom", 60s)) << host.story();
+    ASSERT_TRUE(sql(server.dataDir() / "fivara-server.db",
+                    "INSERT INTO friends (owner, friend, since) SELECT a.user_id, b.user_id, 0 "
+                    "FROM accounts a, accounts b WHERE a.user_id <> b.user_id;"))
+        << server.logText();
+    GameProcess& guest = startGame("guest", gateway);
+    ASSERT_TRUE(guest.send(kToTheLobby));
+    ASSERT_TRUE(guest.expect("found btn_friendRoom", 60s)) << guest.story();
+
+    // The host creates a table and invites the friend from the list.
+    ASSERT_TRUE(host.send("tap btn_friendRoom\nawait btn_create visible 10\ntap btn_create\n"
+                          "await state online state idle 30\ntap btn_share\n"
+                          "await btn_invite visible 10\n" +
+                          shot("friend-invite-list-window") + "tap btn_invite\n"));
+    ASSERT_TRUE(host.expect("found btn_invite", 60s)) << host.story() << server.logText();
+    // The friend's popup: yes, and the friend sits at the host's table.
+    ASSERT_TRUE(guest.send("await btn_yes visible 20\n" + shot("friend-invitation-window") +
+                           "tap btn_yes\nawait state online state idle 30\n"));
+    ASSERT_TRUE(guest.expect("online state idle", 60s)) << guest.story() << server.logText();
+    EXPECT_NE(server.logText().find("friend desk 1: user"), std::string::npos);
+    // The host's list closes when the friend sits down.
+    ASSERT_TRUE(host.send("await FivaraFriendInviteLayer missing 30\n"));
+    ASSERT_TRUE(host.expect("missing FivaraFriendInviteLayer", 60s)) << host.story();
+
+    for (GameProcess* g : {&host, &guest})
+        ASSERT_TRUE(g->send("await btn_prepare visible 20\ntap btn_prepare\n"
+                            "await state online seat 30\n"));
+    EXPECT_EQ(host.expect("online seat", 60s), "online seat 0 black") << host.story()
+                                                                       << server.logText();
+    EXPECT_EQ(guest.expect("online seat", 60s), "online seat 1 white") << guest.story();
+    std::string blackPlan, whitePlan;
+    for (int i = 0; i < 5; ++i) {
+        blackPlan += "await state online state my-turn 30\n" + tapPoint(3 + i, 7) +
+                     "await state online stones " + std::to_string(2 * i + 1) + " 5\n";
+        if (i < 4)
+            whitePlan += "await state online state my-turn 30\n" + tapPoint(3 + i, 8) +
+                         "await state online stones " + std::to_string(2 * i + 2) + " 5\n";
+    }
+    ASSERT_TRUE(host.send(blackPlan + "await state online result 30\n"));
+    ASSERT_TRUE(guest.send(whitePlan + "await state online result 30\n"));
+    for (GameProcess* g : {&host, &guest})
+        ASSERT_TRUE(g->expect("online result ", 120s)) << g->story() << server.logText();
+    EXPECT_NE(server.logText().find("game over, reason 0, winner seat 0, changes 0 / 0"),
+              std::string::npos)
+        << server.logText();
     EXPECT_EQ(host.finish(30s), 0) << host.story();
     EXPECT_EQ(guest.finish(30s), 0) << guest.story();
 }

@@ -340,10 +340,15 @@ TEST_F(OnlineFriendInvite, ARefusedOrIgnoredInvitationIsRefusedExactlyOnce) {
         ASSERT_TRUE(untilOnline([&] { return popups() == 1; })) << server.logText();
         auto* popup = dynamic_cast<FriendInvitationLayer*>(find(FriendInvitationLayer::kName));
         ASSERT_NE(popup, nullptr);
-        if (ignore)
-            wait(15.5);
-        else
+        if (ignore) {
+            wait(3.0);
+            ASSERT_EQ(popups(), 1) << "still asking";
+            // The rest of the 15 s in small steps, with real time between
+            // them for the connection's heartbeats.
+            ASSERT_TRUE(untilOnline([&] { return popups() == 0; }));
+        } else {
             tapNamed("btn_no");
+        }
         EXPECT_EQ(popups(), 0);
         std::vector<protocol::FriendInviteAnswer> answers;
         ASSERT_TRUE(untilOnline([&] {
