@@ -38,8 +38,7 @@ void FriendService::invite(Connection& c, Session& s, std::span<const uint8_t> b
     const uint32_t me = s.userId;
     const uint32_t to = request.inviteeId;
     bool full = false;
-    std::optional<protocol::_friend_desk_rsp> table =
-        tableOf_ ? tableOf_(me, full) : std::nullopt;
+    std::optional<protocol::_friend_desk_rsp> table = tableOf_ ? tableOf_(me, full) : std::nullopt;
     const char* refusal = nullptr;
     if (!table)
         refusal = "no friend table";
@@ -73,9 +72,10 @@ void FriendService::invite(Connection& c, Session& s, std::span<const uint8_t> b
             if (!facts.friends || !facts.inviter || !facts.invitee || !now ||
                 now->deskId != deskId || now->text != code || fullNow || !target ||
                 !sessions_.find(*target)) {
-                logLine("game #%llu user %u: invitation to %u dropped: not a friend, or the "
-                        "table or the friend moved on",
-                        idOf(c), me, to);
+                logLine(
+                    "game #%llu user %u: invitation to %u dropped: not a friend, or the "
+                    "table or the friend moved on",
+                    idOf(c), me, to);
                 return;
             }
             protocol::request_friend_play_game forwarded;
@@ -117,9 +117,9 @@ void FriendService::answerInvitation(Connection& c, Session& s, std::span<const 
     pending->second.erase(it);
     if (pending->second.empty()) invitations_.erase(pending);
     push(refused.inviterId,
-         protocol::makeMessage(protocol::kCmdFriendInviteAnswer,
-                               protocol::FriendInviteAnswer{me, refused.inviteeName,
-                                                            refused.inviterId, 2}));
+         protocol::makeMessage(
+             protocol::kCmdFriendInviteAnswer,
+             protocol::FriendInviteAnswer{me, refused.inviteeName, refused.inviterId, 2}));
 }
 
 void FriendService::joinedTable(uint32_t userId, const std::string& code, int32_t deskId,
@@ -136,10 +136,9 @@ void FriendService::joinedTable(uint32_t userId, const std::string& code, int32_
     for (const Invitation& i : answered) {
         const bool sameTable = i.deskId == deskId;
         if (result == 0 && sameTable) {
-            push(i.inviterId,
-                 protocol::makeMessage(protocol::kCmdFriendInviteAnswer,
-                                       protocol::FriendInviteAnswer{userId, i.inviteeName,
-                                                                    i.inviterId, 1}));
+            push(i.inviterId, protocol::makeMessage(protocol::kCmdFriendInviteAnswer,
+                                                    protocol::FriendInviteAnswer{
+                                                        userId, i.inviteeName, i.inviterId, 1}));
         } else if (result != 0) {
             // A full table of the invitation, or one that is gone (its code
             // unknown now, or taken by a later table).

@@ -27,10 +27,9 @@ FrontDoor::FrontDoor(asio::io_context& loop, StoreThread& store, const Forbidden
         [this](uint32_t userId, bool inGame) { friends_.playing(userId, inGame); });
     // Invitations name a friend table and are answered by joining it.
     FriendTables& friendTables = referee_.friendTables();
-    friends_.setTables(
-        [&friendTables](uint32_t userId, bool& full) {
-            return friendTables.tableOfUser(userId, full);
-        });
+    friends_.setTables([&friendTables](uint32_t userId, bool& full) {
+        return friendTables.tableOfUser(userId, full);
+    });
     friendTables.setJoinHook(
         [this](uint32_t userId, const std::string& code, int32_t deskId, uint8_t result) {
             friends_.joinedTable(userId, code, deskId, result);

@@ -77,7 +77,7 @@ std::optional<protocol::_friend_desk_rsp> FriendTables::deskInfo(int32_t deskId)
 }
 
 std::optional<protocol::_friend_desk_rsp> FriendTables::tableOfUser(uint32_t userId,
-                                                                   bool& full) const {
+                                                                    bool& full) const {
     auto d = deskOf_.find(userId);
     if (d == deskOf_.end()) return std::nullopt;
     auto t = tables_.find(d->second);
@@ -100,8 +100,8 @@ void FriendTables::toBoth(const Table& t, uint16_t command, const T& body) {
     toPlace(t, 1, payload);
 }
 
-void FriendTables::refuse(Connection& c, uint32_t userId, const std::string& code,
-                          int32_t deskId, uint8_t result) {
+void FriendTables::refuse(Connection& c, uint32_t userId, const std::string& code, int32_t deskId,
+                          uint8_t result) {
     refuseJoin(c, result);
     if (joinHook_) joinHook_(userId, code, deskId, result);
 }

@@ -77,8 +77,8 @@ class FriendInvitationTest : public ::testing::Test {
                     FriendInviteAnswer{invitee.userId, "x", inviter.userId, 2});
     }
     std::string nicknameOf(TablePlayer& p) {
-        EXPECT_TRUE(send(*p.peer, kCmdFriendSearch, FriendSearchRequest{p.userId,
-                                                                        std::to_string(p.userId)}));
+        EXPECT_TRUE(send(*p.peer, kCmdFriendSearch,
+                         FriendSearchRequest{p.userId, std::to_string(p.userId)}));
         auto found = p.waitFor(kCmdFriendSearchReply);
         std::vector<friend_info> list;
         if (found) decodeList(std::span<const uint8_t>(*found).subspan(kHeadBytes), list);
@@ -129,8 +129,8 @@ TEST_F(FriendInvitationTest, ARefusalReachesTheInviterOnceAndAnAcceptanceMessage
     ASSERT_TRUE(b.waitFor(kCmdFriendInvite));
 
     // Answer 1 from a client proves nothing: only a join accepts.
-    ASSERT_TRUE(send(*b.peer, kCmdFriendInviteAnswer,
-                     FriendInviteAnswer{b.userId, "x", a.userId, 1}));
+    ASSERT_TRUE(
+        send(*b.peer, kCmdFriendInviteAnswer, FriendInviteAnswer{b.userId, "x", a.userId, 1}));
     ASSERT_TRUE(refuse(b, a));
     ASSERT_TRUE(refuse(b, a));  // the popup's timer and its button both fired
     auto answer = a.waitBody<FriendInviteAnswer>(kCmdFriendInviteAnswer);

@@ -106,10 +106,11 @@ TEST_F(OnlineFriendTableGames, ALinkJoinsTheTableAndTheGamesSwapColours) {
     ASSERT_NE(gateway, 0) << server.logText();
 
     GameProcess& host = startGame("host", gateway);
-    ASSERT_TRUE(host.send("tap btn_fivara\nawait btn_online visible 20\ntap btn_online\n"
-                          "await btn_friendRoom visible 30\ntap btn_friendRoom\n"
-                          "await btn_create visible 10\ntap btn_create\n"
-                          "await state online state idle 30\n"));
+    ASSERT_TRUE(
+        host.send("tap btn_fivara\nawait btn_online visible 20\ntap btn_online\n"
+                  "await btn_friendRoom visible 30\ntap btn_friendRoom\n"
+                  "await btn_create visible 10\ntap btn_create\n"
+                  "await state online state idle 30\n"));
     ASSERT_TRUE(host.expect("online state idle", 60s)) << host.story() << server.logText();
     std::string code;
     for (int i = 0; i < 100 && code.empty(); ++i) {
@@ -126,10 +127,11 @@ TEST_F(OnlineFriendTableGames, ALinkJoinsTheTableAndTheGamesSwapColours) {
 
     // Both ready: the host opened the table and plays Black first.
     for (GameProcess* g : {&host, &guest})
-        ASSERT_TRUE(g->send("await btn_prepare visible 20\ntap btn_prepare\n"
-                            "await state online seat 30\n"));
-    EXPECT_EQ(host.expect("online seat", 60s), "online seat 0 black") << host.story()
-                                                                       << server.logText();
+        ASSERT_TRUE(
+            g->send("await btn_prepare visible 20\ntap btn_prepare\n"
+                    "await state online seat 30\n"));
+    EXPECT_EQ(host.expect("online seat", 60s), "online seat 0 black")
+        << host.story() << server.logText();
     EXPECT_EQ(guest.expect("online seat", 60s), "online seat 1 white") << guest.story();
     std::string blackPlan, whitePlan;
     for (int i = 0; i < 5; ++i) {
@@ -158,11 +160,12 @@ TEST_F(OnlineFriendTableGames, ALinkJoinsTheTableAndTheGamesSwapColours) {
 
     // Continue on both: ready at once, and the colours change over.
     for (GameProcess* g : {&host, &guest})
-        ASSERT_TRUE(g->send("await btn_continue visible 20\ntap btn_continue\n"
-                            "await state online state my-turn|other-turn 60\n"
-                            "await state online seat 1\n"));
-    EXPECT_EQ(host.expect("online seat", 90s), "online seat 1 white") << host.story()
-                                                                       << server.logText();
+        ASSERT_TRUE(
+            g->send("await btn_continue visible 20\ntap btn_continue\n"
+                    "await state online state my-turn|other-turn 60\n"
+                    "await state online seat 1\n"));
+    EXPECT_EQ(host.expect("online seat", 90s), "online seat 1 white")
+        << host.story() << server.logText();
     EXPECT_EQ(guest.expect("online seat", 90s), "online seat 0 black") << guest.story();
     EXPECT_EQ(host.finish(30s), 0) << host.story();
     EXPECT_EQ(guest.finish(30s), 0) << guest.story();
@@ -193,10 +196,11 @@ TEST_F(OnlineFriendTableGames, AFriendIsInvitedAcceptsAndTheyPlay) {
     ASSERT_TRUE(guest.expect("found btn_friendRoom", 60s)) << guest.story();
 
     // The host creates a table and invites the friend from the list.
-    ASSERT_TRUE(host.send("tap btn_friendRoom\nawait btn_create visible 10\ntap btn_create\n"
-                          "await state online state idle 30\ntap btn_share\n"
-                          "await btn_invite visible 10\n" +
-                          shot("friend-invite-list-window") + "tap btn_invite\n"));
+    ASSERT_TRUE(
+        host.send("tap btn_friendRoom\nawait btn_create visible 10\ntap btn_create\n"
+                  "await state online state idle 30\ntap btn_share\n"
+                  "await btn_invite visible 10\n" +
+                  shot("friend-invite-list-window") + "tap btn_invite\n"));
     ASSERT_TRUE(host.expect("found btn_invite", 60s)) << host.story() << server.logText();
     // The friend's popup: yes, and the friend sits at the host's table.
     ASSERT_TRUE(guest.send("await btn_yes visible 20\n" + shot("friend-invitation-window") +
@@ -208,10 +212,11 @@ TEST_F(OnlineFriendTableGames, AFriendIsInvitedAcceptsAndTheyPlay) {
     ASSERT_TRUE(host.expect("missing FivaraFriendInviteLayer", 60s)) << host.story();
 
     for (GameProcess* g : {&host, &guest})
-        ASSERT_TRUE(g->send("await btn_prepare visible 20\ntap btn_prepare\n"
-                            "await state online seat 30\n"));
-    EXPECT_EQ(host.expect("online seat", 60s), "online seat 0 black") << host.story()
-                                                                       << server.logText();
+        ASSERT_TRUE(
+            g->send("await btn_prepare visible 20\ntap btn_prepare\n"
+                    "await state online seat 30\n"));
+    EXPECT_EQ(host.expect("online seat", 60s), "online seat 0 black")
+        << host.story() << server.logText();
     EXPECT_EQ(guest.expect("online seat", 60s), "online seat 1 white") << guest.story();
     std::string blackPlan, whitePlan;
     for (int i = 0; i < 5; ++i) {

@@ -32,9 +32,8 @@ void FivaraRoomLayer::onInviteFriendMessageCallBack(bool ok, const std::string&)
     // One popup per inviter: a repeated invitation is already on screen.
     if (FriendInvitationLayer::openFor(parent, newest->inviterId)) return;
     auto popup = FriendInvitationLayer::create();
-    popup->setCallbackFunc([this](Ref* sender, uint32_t inviterId) {
-        inviteLayerCallBack(sender, inviterId);
-    });
+    popup->setCallbackFunc(
+        [this](Ref* sender, uint32_t inviterId) { inviteLayerCallBack(sender, inviterId); });
     parent->addChild(popup, FriendInvitationLayer::kZOrder, FriendInvitationLayer::kName);
 }
 

@@ -87,7 +87,8 @@ void FriendInvitationLayer::refuse() {
 void FriendInvitationLayer::sendRefusal() {
     answered_ = true;
     unschedule("countdown");
-    if (inviterId_ != 0) FriendSystemLogic::getInstance()->replyInviteFriendGame(kRefuse, inviterId_);
+    if (inviterId_ != 0)
+        FriendSystemLogic::getInstance()->replyInviteFriendGame(kRefuse, inviterId_);
 }
 
 void FriendInvitationLayer::onExit() {

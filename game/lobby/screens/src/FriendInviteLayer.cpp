@@ -114,8 +114,7 @@ RefPtr<ui::Widget> FriendInviteLayer::makeRow(const protocol::friend_info& f, in
     row->addChild(title);
 
     const int stored = UserDefault::getInstance()->getIntegerForKey(coolDownKey(f.userId), 0);
-    const int left =
-        secondsLeft(QYN_CLIENT_LIB::GetTickCount(), static_cast<uint32_t>(stored));
+    const int left = secondsLeft(QYN_CLIENT_LIB::GetTickCount(), static_cast<uint32_t>(stored));
     const bool waiting = left >= 0 && left <= kCoolDownSeconds;
     auto button = ui::Button::create(waiting ? kWaitingPicture : kReadyPicture);
     button->setName("btn_invite");

@@ -67,8 +67,9 @@ TEST_F(FriendRoomPanels, TheShareTextIsTheContentAndTheCodeAndALinkWhenConfigure
     EXPECT_EQ(plain.text, LN_Share_Content + "123456");
     EXPECT_EQ(plain.payload, "");
 
-    conf += "friend_room_share_content = 来下棋\nfriend_room_share_url = https://x.example/r?a=1\n"
-            "fivara_share_zh = 我的ID是%s，快来%s\n";
+    conf +=
+        "friend_room_share_content = 来下棋\nfriend_room_share_url = https://x.example/r?a=1\n"
+        "fivara_share_zh = 我的ID是%s，快来%s\n";
     relaunch();
     lobby::FriendShareInfo linked = lobby::getFriendShareInfo("棋手%s", "123456");
     EXPECT_EQ(linked.payload, lobby::urlEncode("{username:'棋手%s',roomid:'123456'}"));
@@ -81,7 +82,7 @@ TEST_F(FriendRoomPanels, TheShareTextIsTheContentAndTheCodeAndALinkWhenConfigure
 
 TEST_F(FriendRoomPanels, TheInviteButtonWaitsTwentySecondsPerFriend) {
     const std::vector<std::tuple<uint32_t, uint32_t, int>> clocks = {
-        {100000, 100000, 20}, {105000, 100000, 15}, {120999, 100000, 0},
+        {100000, 100000, 20}, {105000, 100000, 15},    {120999, 100000, 0},
         {121000, 100000, -1}, {50000, 100000, -99980},  // stored before a restart: free
     };
     for (const auto& [now, stored, left] : clocks)
@@ -107,12 +108,12 @@ TEST_F(FriendRoomPanels, TheInviteButtonWaitsTwentySecondsPerFriend) {
     EXPECT_FALSE(inviteButton(21)->isEnabled());
     EXPECT_EQ(textOf(inviteButton(21), "text_time"), "（15s）");
     EXPECT_TRUE(inviteButton(22)->isEnabled());
-    EXPECT_FALSE(
-        engine::ui::Helper::seekWidgetByName(inviteButton(22), "text_time")->isVisible());
+    EXPECT_FALSE(engine::ui::Helper::seekWidgetByName(inviteButton(22), "text_time")->isVisible());
 
     // Without a friend table nothing can be sent, and nothing is.
     SaveUserInfoModule::getInstance()->setUserLogonResult(*fake.user);
-    auto* list = dynamic_cast<FriendInviteLayer*>(scene()->getChildByName(FriendInviteLayer::kName));
+    auto* list =
+        dynamic_cast<FriendInviteLayer*>(scene()->getChildByName(FriendInviteLayer::kName));
     EXPECT_FALSE(FriendSystemLogic::getInstance()->sendInviteFriendGame(22));
     list->invite(22);
     EXPECT_FALSE(inviteButton(22)->isEnabled());

@@ -91,9 +91,9 @@ class OnlineFriendInvite : public ScreenTest {
         ASSERT_TRUE(friendGets<protocol::friend_info>(protocol::kCmdFriendApplied))
             << server.logText();
         friend_->send(protocol::kCmdFriendAnswer, protocol::FriendApplyAnswer{friendId_, me_, 1});
-        ASSERT_TRUE(untilOnline(
-            [&] { return SaveFriendSystemMoudle::getInstance()->checkFriendByID(friendId_); }))
-            << server.logText();
+        ASSERT_TRUE(untilOnline([&] {
+            return SaveFriendSystemMoudle::getInstance()->checkFriendByID(friendId_);
+        })) << server.logText();
     }
     // The friend opens a table; its code.
     std::string friendCreates() {
@@ -156,8 +156,7 @@ class OnlineFriendInvite : public ScreenTest {
             if (dynamic_cast<FriendInvitationLayer*>(node)) ++n;
             for (const auto& child : node->getChildren()) count(child.get());
         };
-        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
-            count(scene);
+        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) count(scene);
         return n;
     }
     std::string toast() const {
@@ -169,8 +168,8 @@ class OnlineFriendInvite : public ScreenTest {
         return "";
     }
     static std::string textOf(engine::Node* root, const std::string& name) {
-        auto* t = root ? engine::ui::Helper::seekWidgetByName<engine::ui::Text>(root, name)
-                       : nullptr;
+        auto* t =
+            root ? engine::ui::Helper::seekWidgetByName<engine::ui::Text>(root, name) : nullptr;
         return t ? t->getString() : "<none>";
     }
     // Real time for answers to come (or not), with frames between.
@@ -306,8 +305,7 @@ TEST_F(OnlineFriendInvite, AnInvitationPopsUpOncePerInviterAndYesJoinsTheTable) 
     EXPECT_NE(SaveFriendSystemMoudle::getInstance()->getInviteMessageByID(friendId_), nullptr);
     snapshot("friend-invitation");
 
-    const int accepted =
-        SaveUserInfoModule::getInstance()->getHaoYouStatis().get("jieshouyaoqing");
+    const int accepted = SaveUserInfoModule::getInstance()->getHaoYouStatis().get("jieshouyaoqing");
     tapNamed("btn_yes");
     EXPECT_EQ(SaveUserInfoModule::getInstance()->getHaoYouStatis().get("jieshouyaoqing"),
               accepted + 1);
@@ -446,8 +444,7 @@ TEST_F(OnlineFriendInvite, TheRoomPanelJoinsByCodeAndShowsWhyNot) {
     ASSERT_TRUE(untilOnline([&] {
         left = left || friend_->take(protocol::kCmdLeftTable).has_value();
         return left;
-    }))
-        << server.logText();
+    })) << server.logText();
     tapNamed("btn_join");
     ASSERT_TRUE(untilOnline([&] { return sceneName() == FivaraOnlinePlayFriendScene::kName; }))
         << server.logText();
