@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "friends/FriendRules.h"
 #include "friends/FriendService.h"
+#include "friends/FriendServiceAsk.h"
 #include "front/Replies.h"
 #include "hall/ForbiddenWords.h"
 #include "hall/Nickname.h"

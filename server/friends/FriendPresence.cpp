@@ -22,6 +22,7 @@ void FriendService::loggedOut(uint32_t userId) {
             return true;
         },
         [](bool) {});
+    dropInvitations(userId);
     announce(userId);
 }
 

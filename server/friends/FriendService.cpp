@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/UnixTime.h"
 #include "friends/FriendRules.h"
+#include "friends/FriendServiceAsk.h"
 #include "front/Replies.h"
 #include "hall/ForbiddenWords.h"
 #include "hall/HallRules.h"
@@ -49,23 +50,16 @@ bool FriendService::handle(Connection& c, Session& s, uint16_t command,
         case protocol::kCmdFriendChatReceipt:
             receipt(c, s, body);
             return true;
+        case protocol::kCmdFriendInvite:
+            invite(c, s, body);
+            return true;
+        case protocol::kCmdFriendInviteAnswer:
+            answerInvitation(c, s, body);
+            return true;
         default:
             return false;
     }
 }
-
-template <typename Result>
-void FriendService::ask(Connection& c, const Session& s, std::function<Result(Store&)> work,
-                        std::function<void(Connection&, Session&, Result&)> done) {
-    askForSession(store_, sessions_, c, s, std::move(work), std::move(done));
-}
-
-// The chat's own file (FriendChat.cpp) asks with these.
-template void FriendService::ask<bool>(Connection&, const Session&, std::function<bool(Store&)>,
-                                       std::function<void(Connection&, Session&, bool&)>);
-template void FriendService::ask<std::vector<uint32_t>>(
-    Connection&, const Session&, std::function<std::vector<uint32_t>(Store&)>,
-    std::function<void(Connection&, Session&, std::vector<uint32_t>&)>);
 
 int32_t FriendService::stateOf(uint32_t userId) const {
     if (!sessions_.connectionOf(userId)) return protocol::kFriendOffline;

@@ -52,6 +52,15 @@ FrontDoor::FrontDoor(asio::io_context& loop, StoreThread& store, const Forbidden
       loop_(loop) {
     referee_.setPlayingHook(
         [this](uint32_t userId, bool inGame) { friends_.playing(userId, inGame); });
+    // Invitations name a friend table and are answered by joining it.
+    FriendTables& friendTables = referee_.friendTables();
+    friends_.setTables([&friendTables](uint32_t userId, bool& full) {
+        return friendTables.tableOfUser(userId, full);
+    });
+    friendTables.setJoinHook(
+        [this](uint32_t userId, const std::string& code, int32_t deskId, uint8_t result) {
+            friends_.joinedTable(userId, code, deskId, result);
+        });
 }
 
 void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {

@@ -14,6 +14,7 @@
 #include "friends/SaveFriendSystemMoudle.h"
 #include "lobby/AccountSwitch.h"
 #include "lobby/ClipString.h"
+#include "lobby/FivaraFriendRoomLayer.h"
 #include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraLoginFrame.h"
 #include "lobby/FivaraLoginScene.h"
@@ -101,7 +102,7 @@ FivaraRoomLayer::~FivaraRoomLayer() {
 bool FivaraRoomLayer::init() {
     setName(kName);
     lobby::services().setListener(this);
-    FriendSystemLogic::getInstance()->setFriendSystemCallBack(this);
+    attachFriendSystem();
     initUI();
     return true;
 }
@@ -127,8 +128,7 @@ void FivaraRoomLayer::initUI() {
     lobby::onRelease(root_, "btn_store", [this] {
         panelParent()->addChild(FivaraStoreLayer::create(), kPanelZOrder, FivaraStoreLayer::kName);
     });
-    // The friend-room panel opens here once friend rooms are built.
-    lobby::onRelease(root_, "btn_friendRoom", [] {});
+    lobby::onRelease(root_, "btn_friendRoom", [this] { openFriendRoom(); });
     lobby::onRelease(root_, "btn_friend", [this] { openFriendList(); });
     lobby::onRelease(root_, "btn_video", [this] { playVideo(); });
     lobby::setShown(root_, "dl_tishi", false);
@@ -278,10 +278,14 @@ void FivaraRoomLayer::leaveForHub(bool logout) {
 }
 
 void FivaraRoomLayer::onBackKey() {
-    // The friend-room panel takes the back key first once it exists.
+    // An open chat or friend-room panel takes the back key first.
     if (auto* chat =
             dynamic_cast<FriendChatLayer*>(panelParent()->getChildByName(FriendChatLayer::kName))) {
         chat->lowerList();
+        return;
+    }
+    if (Node* panel = panelParent()->getChildByName(FivaraFriendRoomLayer::kName)) {
+        panel->removeFromParent();
         return;
     }
     leaveForHub(false);
@@ -309,13 +313,24 @@ void FivaraRoomLayer::onHallReComeEnterRoomCallback(bool ok, const std::string&)
 }
 
 void FivaraRoomLayer::onHallCreateFriendRoomCallBack(bool ok, const std::string&) {
-    if (ok) leaveForGame();
+    if (ok) {
+        leaveForGame();
+        return;
+    }
+    if (auto* panel = dynamic_cast<FivaraFriendRoomLayer*>(
+            panelParent()->getChildByName(FivaraFriendRoomLayer::kName)))
+        panel->createRoomFailed();
 }
 
 void FivaraRoomLayer::onHallEnterFriendRoomCallBack(bool ok, char reason) {
     FivaraLoadLayer::dismiss(panelParent());
     if (ok) {
         leaveForGame();
+        return;
+    }
+    if (auto* panel = dynamic_cast<FivaraFriendRoomLayer*>(
+            panelParent()->getChildByName(FivaraFriendRoomLayer::kName))) {
+        panel->enterRoomFailed();
         return;
     }
     initToast();

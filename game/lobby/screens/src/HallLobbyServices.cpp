@@ -75,6 +75,9 @@ void HallLobbyServices::sendEnterRoom(int32_t roomId) {
 void HallLobbyServices::requestEnterFriendRoom(const std::string& code) {
     logic().requsetEnterFriendRoom(code);
 }
+void HallLobbyServices::requestCreateFriendRoom() {
+    logic().requsetCreateFriendRoom();
+}
 void HallLobbyServices::requestGamesInfo(uint32_t) {
     logic().requestGamesInfo();
 }

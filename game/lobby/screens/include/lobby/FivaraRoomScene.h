@@ -82,6 +82,13 @@ class FivaraRoomLayer : public engine::Layer,
     void onDeleteOperateResultCallBack(bool ok, const std::string& text) override;
     void onChangeBeiZhuResultCallBack(bool ok, const std::string& text) override;
     void openFriendList();
+    // Friend tables and invitations (FivaraRoomLayerFriends.cpp).
+    void openFriendRoom();
+    void attachFriendSystem();
+    // A popup's "yes": join the table of that inviter's stored invitation
+    // and forget the invitation; nothing when it is no longer stored.
+    void inviteLayerCallBack(engine::Ref* sender, uint32_t inviterId);
+    void onInviteFriendMessageCallBack(bool ok, const std::string& text) override;
 
     // The room panel i shows, if any.
     const protocol::room_info* roomOfPanel(int i) const;
