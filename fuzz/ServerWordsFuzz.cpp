@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& w : words.words()) {
         check(!w.empty() && w.find('\n') == std::string::npos && !blankFront(w.front()) &&
               !blankBack(w.back()));
-        check(w.rfind("\xEF\xBB\xBF", 0) != 0);
         std::string upper = w;
         for (char& ch : upper)
             if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');

@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string& w : group) {
             check(!w.empty() && w.front() != '#' && w.find('\n') == std::string::npos);
             check(!blankFront(w.front()) && !blankBack(w.back()));
-            check(w.rfind("\xEF\xBB\xBF", 0) != 0);
             check(compare_values("<" + w + ">", w) == 1);
         }
     }

@@ -127,6 +127,14 @@ int SWL_Gethostbyname4(const char* name, char* text, const net::NetConfig& confi
     return copyDotted(SWL_Gethostbyname4(name, config), text);
 }
 
+namespace {
+
+uint16_t read16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+
+}  // namespace
+
 std::vector<uint32_t> SWL_Gethostbyname(const char* name, const net::NetConfig& config) {
     uint32_t dotted = 0;
     if (SWL_inet_aton(name, &dotted) == 0) return {dotted};

@@ -53,9 +53,12 @@ bool ForbiddenWords::load(const std::string& path, std::string& error) {
 void ForbiddenWords::loadText(std::string_view text) {
     while (!text.empty()) {
         const size_t end = text.find('\n');
-        std::string_view w = trimmed(text.substr(0, end));
+        std::string_view w = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (w.rfind("\xEF\xBB\xBF", 0) == 0) w.remove_prefix(3);  // a byte-order mark
+        // A byte-order mark goes before the trimming, so that what follows it
+        // is trimmed like any other line.
+        if (w.rfind("\xEF\xBB\xBF", 0) == 0) w.remove_prefix(3);
+        w = trimmed(w);
         if (w.empty() || w.front() == '#') continue;
         add(w);
     }

@@ -17,9 +17,12 @@ std::vector<std::vector<std::string>> parseForbiddenWords(std::string_view all) 
     Groups groups(1);
     while (!all.empty()) {
         const size_t end = all.find('\n');
-        std::string_view line = trimmed(all.substr(0, end));
+        std::string_view line = all.substr(0, end);
         all.remove_prefix(end == std::string_view::npos ? all.size() : end + 1);
-        if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.remove_prefix(3);  // a byte-order mark
+        // A byte-order mark goes before the trimming, so that what follows it
+        // is trimmed like any other line.
+        if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.remove_prefix(3);
+        line = trimmed(line);
         if (line.rfind("# group:", 0) == 0) {
             if (!groups.back().empty()) groups.emplace_back();
             continue;
