@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string& w : group) {
             check(!w.empty() && w.front() != '#' && w.find('\n') == std::string::npos);
             check(!blankFront(w.front()) && !blankBack(w.back()));
-            check(compare_values("<" + w + ">", w) == 1);
+            check(compare_values("\n" + w, w) == 1);  // no word holds a line end
         }
     }
     return 0;

@@ -40,7 +40,8 @@ bool parseNumber(const std::string& text, T& out, T low, T high) {
         value = std::strtod(text.c_str(), &stop);
         if (text.empty() || stop != text.c_str() + text.size()) return false;
     }
-    if (value < low || value > high) return false;
+    // Written so that NaN, which compares false with everything, is refused.
+    if (!(value >= low && value <= high)) return false;
     out = value;
     return true;
 }
