@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 #include "protocol/Defaults.h"
 #include "protocol/LookupFile.h"
@@ -38,7 +40,8 @@ bool parseNumber(const std::string& text, T& out, T low, T high) {
         value = std::strtod(text.c_str(), &stop);
         if (text.empty() || stop != text.c_str() + text.size()) return false;
     }
-    if (value < low || value > high) return false;
+    // Written so that NaN, which compares false with everything, is refused.
+    if (!(value >= low && value <= high)) return false;
     out = value;
     return true;
 }
@@ -148,27 +151,13 @@ std::string trim(const std::string& s) {
 }
 
 bool loadFile(const std::string& path, ServerConfig& c, std::string& error) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot read";
         return false;
     }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        line = trim(line.substr(0, line.find('#')));
-        if (line.empty()) continue;
-        size_t eq = line.find('=');
-        std::string where = path + ":" + std::to_string(number);
-        if (eq == std::string::npos) {
-            error = where + ": expected key = value";
-            return false;
-        }
-        if (!apply(c, trim(line.substr(0, eq)), trim(line.substr(eq + 1)), where.c_str(), error))
-            return false;
-    }
-    return true;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return applyConfigText(text, path, c, error);
 }
 
 // Splits the command line into (key, value) pairs: --key value, --key=value,
@@ -210,6 +199,27 @@ bool fileExists(const std::string& path) {
 }
 
 }  // namespace
+
+bool applyConfigText(const std::string& text, const std::string& name, ServerConfig& c,
+                     std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        std::string where = name + ":" + std::to_string(number);
+        if (eq == std::string::npos) {
+            error = where + ": expected key = value";
+            return false;
+        }
+        if (!apply(c, trim(line.substr(0, eq)), trim(line.substr(eq + 1)), where.c_str(), error))
+            return false;
+    }
+    return true;
+}
 
 ServerConfig::ServerConfig() {
     gateway.port = protocol::kGatewayPort;

@@ -75,5 +75,9 @@ struct ServerConfig {
 bool loadConfig(const std::vector<std::string>& args, ServerConfig& out, std::string& error,
                 bool& helpWanted);
 const char* configUsage();
+// The lines of a settings file (named `name` in errors) applied over `c`;
+// false with `error` at the first bad line.
+bool applyConfigText(const std::string& text, const std::string& name, ServerConfig& c,
+                     std::string& error);
 
 }  // namespace server

@@ -96,6 +96,10 @@ TEST(ConfigTest, BadInputIsReportedWithWhere) {
         {{"--game-port"}, "", "needs a value"},
         {{"--config", file}, "game-port 7300\n", "bad.conf:1"},
         {{"--config", file}, "\nidle-exit = soon\n", "bad.conf:2"},
+        // Not a number at all, though the number reader takes it.
+        {{"--config", file}, "turn-seconds = nan\n", "bad.conf:1"},
+        {{"--rate-limit", "-nan"}, "", "bad value"},
+        {{"--grace-seconds", "inf"}, "", "bad value"},
         {{"--config", dir.path() + "/missing.conf"}, "", "cannot read"},
     };
     for (const Case& t : cases) {
