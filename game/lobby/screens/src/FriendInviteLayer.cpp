@@ -103,9 +103,10 @@ void FriendInviteLayer::showCoolDown(ui::Widget* row, uint32_t friendId) {
     const bool waiting = left >= 0 && left <= kCoolDownSeconds;
     // The row's button carries both pictures: the disabled one is the waiting one.
     button->setEnabled(!waiting);
-    auto label = ui::Text::create(coolDownLabel(waiting ? left : kCoolDownSeconds), "", 24);
+    auto label = ui::Text::create(coolDownLabel(waiting ? left : kCoolDownSeconds), "", 20);
     label->setName("text_time");
-    label->setPosition(button->getContentSize().width / 2, -14);
+    // Under the button, inside the row's frame.
+    label->setPosition(button->getContentSize().width / 2, -9);
     label->setTextColor({92, 54, 24, 255});
     label->setVisible(waiting);
     button->addChild(label);
