@@ -7,27 +7,22 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "friends/FriendSystemLogic.h"
 #include "friends/SaveFriendSystemMoudle.h"
-#include "lobby/FivaraRoomScene.h"
+#include "lobby/FrinedLayout.h"
 #include "lobby/FriendShare.h"
 #include "lobby/FriendShareLayer.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SaveSelectGameModule.h"
 #include "lobby/SaveUserInfoModule.h"
-#include "match/Titles.h"
 #include "net/QynClientLib.h"
 #include "text/TextTables.h"
 
 using namespace engine;
 
 namespace {
-constexpr float kRowWidth = 560;
-constexpr float kRowHeight = 110;
 constexpr int kShareZOrder = 10;
 }  // namespace
 
@@ -77,61 +72,44 @@ void FriendInviteLayer::rebuild() {
     auto* list = ui::Helper::seekWidgetByName<ui::ListView>(root_, "list_friend");
     if (!list) return;
     list->removeAllItems();
-    for (size_t i = 0; i < candidates.size(); ++i)
-        list->pushBackCustomItem(makeRow(candidates[i], static_cast<int>(i)).get());
+    for (const protocol::friend_info& f : candidates) list->pushBackCustomItem(makeRow(f).get());
     list->refreshView();
 }
 
-RefPtr<ui::Widget> FriendInviteLayer::makeRow(const protocol::friend_info& f, int tag) {
-    auto row = ui::Layout::create();
-    row->setName("row_" + std::to_string(f.userId));
-    row->setTag(tag);
-    row->setContentSize({kRowWidth, kRowHeight});
-    row->setBackGroundImage("fivaraOnline_inviteLayer/img_bg1.png");
-    row->setTouchEnabled(true);
+RefPtr<ui::Widget> FriendInviteLayer::makeRow(const protocol::friend_info& f) {
     const protocol::friend_info record = f;
+    auto row = FrinedLayout::create(f, FrinedLayout::kInviteCandidate,
+                                    [this, record](int, int, int action) {
+                                        if (action == FrinedLayout::kInvite) invite(record.userId);
+                                        if (action == FrinedLayout::kOpen && openFriendInfo_)
+                                            openFriendInfo_(record);
+                                    });
+    // The row's tag stays the friend's id; the name lets the list be found by friend.
+    row->setName("row_" + std::to_string(f.userId));
+    // The whole row opens the friend's information, as the avatar does.
+    row->setTouchEnabled(true);
     row->addTouchEventListener([this, record](Ref*, ui::TouchEventType type) {
         if (type == ui::TouchEventType::ENDED && openFriendInfo_) openFriendInfo_(record);
     });
+    showCoolDown(row.get(), f.userId);
+    return row;
+}
 
-    const std::string avatarFile = lobby::avatarFile(f.userId);
-    auto avatar = ui::ImageView::create(avatarFile.empty() ? kDefaultAvatar : avatarFile);
-    avatar->setName("btn_player");
-    avatar->setPosition(60, kRowHeight / 2);
-    row->addChild(avatar);
-
-    auto name = ui::Text::create(lobby::displayName(f.nickname), "", 30);
-    name->setName("text_name");
-    name->setAnchorPoint({0, 0.5f});
-    name->setPosition(120, kRowHeight * 0.66f);
-    name->setTextColor({92, 54, 24, 255});
-    row->addChild(name);
-    auto title = ui::Text::create(getChenghao(static_cast<int>(f.points)), "", 24);
-    title->setName("text_title");
-    title->setAnchorPoint({0, 0.5f});
-    title->setPosition(120, kRowHeight * 0.3f);
-    title->setTextColor({140, 90, 40, 255});
-    row->addChild(title);
-
-    const int stored = UserDefault::getInstance()->getIntegerForKey(coolDownKey(f.userId), 0);
+void FriendInviteLayer::showCoolDown(ui::Widget* row, uint32_t friendId) {
+    auto* button = ui::Helper::seekWidgetByName<ui::Button>(row, "btn_invite");
+    if (!button) return;
+    const int stored = UserDefault::getInstance()->getIntegerForKey(coolDownKey(friendId), 0);
     const int left = secondsLeft(QYN_CLIENT_LIB::GetTickCount(), static_cast<uint32_t>(stored));
     const bool waiting = left >= 0 && left <= kCoolDownSeconds;
-    auto button = ui::Button::create(waiting ? kWaitingPicture : kReadyPicture);
-    button->setName("btn_invite");
-    button->setPosition(kRowWidth - 90, kRowHeight / 2);
+    // The row's button carries both pictures: the disabled one is the waiting one.
     button->setEnabled(!waiting);
-    auto label = ui::Text::create(coolDownLabel(waiting ? left : kCoolDownSeconds), "", 24);
+    auto label = ui::Text::create(coolDownLabel(waiting ? left : kCoolDownSeconds), "", 20);
     label->setName("text_time");
-    label->setPosition(button->getContentSize().width / 2, -14);
+    // Under the button, inside the row's frame.
+    label->setPosition(button->getContentSize().width / 2, -9);
     label->setTextColor({92, 54, 24, 255});
     label->setVisible(waiting);
     button->addChild(label);
-    const uint32_t friendId = f.userId;
-    button->addTouchEventListener([this, friendId](Ref*, ui::TouchEventType type) {
-        if (type == ui::TouchEventType::ENDED) invite(friendId);
-    });
-    row->addChild(button);
-    return row;
 }
 
 void FriendInviteLayer::invite(uint32_t friendId) {

@@ -109,13 +109,21 @@ TEST_F(FriendRoomPanels, TheInviteButtonWaitsTwentySecondsPerFriend) {
     EXPECT_EQ(textOf(inviteButton(21), "text_time"), "（15s）");
     EXPECT_TRUE(inviteButton(22)->isEnabled());
     EXPECT_FALSE(engine::ui::Helper::seekWidgetByName(inviteButton(22), "text_time")->isVisible());
+    snapshot("friend-invite-list");
+
+    // The avatar opens the friend's information.
+    auto* list =
+        dynamic_cast<FriendInviteLayer*>(scene()->getChildByName(FriendInviteLayer::kName));
+    uint32_t opened = 0;
+    list->setOpenFriendInfo([&opened](const protocol::friend_info& f) { opened = f.userId; });
+    tapIn(scene()->findByName("row_21"), "btn_player");
+    EXPECT_EQ(opened, 21u);
 
     // Without a friend table nothing can be sent, and nothing is.
     SaveUserInfoModule::getInstance()->setUserLogonResult(*fake.user);
-    auto* list =
-        dynamic_cast<FriendInviteLayer*>(scene()->getChildByName(FriendInviteLayer::kName));
     EXPECT_FALSE(FriendSystemLogic::getInstance()->sendInviteFriendGame(22));
-    list->invite(22);
+    tapIn(scene()->findByName("row_22"), "btn_invite");
+    EXPECT_EQ(opened, 21u) << "the invite button does not open the friend's information";
     EXPECT_FALSE(inviteButton(22)->isEnabled());
     EXPECT_EQ(textOf(inviteButton(22), "text_time"), "（20s）");
 

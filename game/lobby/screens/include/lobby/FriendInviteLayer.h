@@ -5,8 +5,8 @@
 // monotonic millisecond clock at the last invitation), rebuilt every second;
 // and the QQ and WeChat share buttons.
 //
-// Rows are drawn here in a plain form of their own; they are meant to become
-// the friend screens' rows (FrinedLayout in its invitation mode).
+// Rows are the friend screens' rows (FrinedLayout) in their invitation mode;
+// this list adds the cool-down state and label to each row's invite button.
 //
 // Main thread only.
 
@@ -25,8 +25,6 @@ class FriendInviteLayer : public engine::LayerColor {
     static constexpr const char* kLayout = "FivaraInviteLayer.json";
     static constexpr int kCoolDownSeconds = 20;
     static constexpr float kRebuildSeconds = 1.0f;
-    static constexpr const char* kReadyPicture = "fivaraOnline_inviteLayer/btn_invite.png";
-    static constexpr const char* kWaitingPicture = "fivaraOnline_inviteLayer/btn_invite1.png";
     static constexpr const char* kDefaultAvatar = "fivaraOnline_inviteLayer/img_player.png";
 
     static engine::RefPtr<FriendInviteLayer> create();
@@ -44,14 +42,17 @@ class FriendInviteLayer : public engine::LayerColor {
     void invite(uint32_t friendId);
     void rebuild();
     void share(int appId);
-    // A touched row; the friend information panel opens here once it exists.
+    // A touched row or its avatar; the friend information panel opens here once it exists.
     void setOpenFriendInfo(std::function<void(const protocol::friend_info&)> open) {
         openFriendInfo_ = std::move(open);
     }
     engine::ui::Widget* getRoot() const { return root_; }
 
   private:
-    engine::RefPtr<engine::ui::Widget> makeRow(const protocol::friend_info& f, int tag);
+    engine::RefPtr<engine::ui::Widget> makeRow(const protocol::friend_info& f);
+    // The invite button of a row: disabled with the seconds left while the
+    // friend's invitation cools down.
+    static void showCoolDown(engine::ui::Widget* row, uint32_t friendId);
 
     engine::ui::Widget* root_ = nullptr;
     std::function<void(const protocol::friend_info&)> openFriendInfo_;
