@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "friends/FriendSystemLogic.h"
 #include "friends/SaveFriendSystemMoudle.h"
+#include "lobby/FriendInfoLayer.h"
 #include "lobby/FrinedLayout.h"
 #include "lobby/FriendShare.h"
 #include "lobby/FriendShareLayer.h"
@@ -29,6 +30,14 @@ constexpr int kShareZOrder = 10;
 RefPtr<FriendInviteLayer> FriendInviteLayer::create() {
     auto panel = makeRef<FriendInviteLayer>();
     panel->init();
+    // A row opens the friend's information over the list.
+    FriendInviteLayer* list = panel.get();
+    panel->setOpenFriendInfo([list](const protocol::friend_info& person) {
+        Node* parent = list->getParent() ? list->getParent() : lobby::overlayParentOf(list);
+        parent->removeChildByName(FriendInfoLayer::kName);
+        parent->addChild(FriendInfoLayer::createLayer(person, true), list->getLocalZOrder() + 1,
+                         FriendInfoLayer::kName);
+    });
     return panel;
 }
 

@@ -11,6 +11,7 @@
 #include "friends/SaveFriendSystemMoudle.h"
 #include "lobby/FivaraFriendRoomLayer.h"
 #include "lobby/FriendInvitationLayer.h"
+#include "lobby/FriendInfoLayer.h"
 #include "lobby/FriendInviteLayer.h"
 #include "lobby/FriendShare.h"
 #include "lobby/FriendShareLayer.h"
@@ -111,9 +112,15 @@ TEST_F(FriendRoomPanels, TheInviteButtonWaitsTwentySecondsPerFriend) {
     EXPECT_FALSE(engine::ui::Helper::seekWidgetByName(inviteButton(22), "text_time")->isVisible());
     snapshot("friend-invite-list");
 
-    // The avatar opens the friend's information.
+    // The avatar opens the friend's information, over the list.
     auto* list =
         dynamic_cast<FriendInviteLayer*>(scene()->getChildByName(FriendInviteLayer::kName));
+    tapIn(scene()->findByName("row_22"), "btn_player");
+    auto* info = dynamic_cast<FriendInfoLayer*>(scene()->getChildByName(FriendInfoLayer::kName));
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->openedFromInvite());
+    EXPECT_GT(info->getLocalZOrder(), list->getLocalZOrder());
+    info->removeFromParent();
     uint32_t opened = 0;
     list->setOpenFriendInfo([&opened](const protocol::friend_info& f) { opened = f.userId; });
     tapIn(scene()->findByName("row_21"), "btn_player");

@@ -42,7 +42,8 @@ class FriendInviteLayer : public engine::LayerColor {
     void invite(uint32_t friendId);
     void rebuild();
     void share(int appId);
-    // A touched row or its avatar; the friend information panel opens here once it exists.
+    // A touched row or its avatar: the friend information panel over the list
+    // (set by create; tests put their own).
     void setOpenFriendInfo(std::function<void(const protocol::friend_info&)> open) {
         openFriendInfo_ = std::move(open);
     }
