@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "BotProcess.h"
+#include "ChildProcess.h"
 #include "ServerProcess.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -99,8 +99,11 @@ TEST_F(OnlineChat, PhrasesGoBothWaysThroughTheServerAndTheButtonRestsThreeSecond
     enterTable(server);
     EXPECT_FALSE(chatButton()->isVisibleOnScreen()) << "no chat before a game";
     tapNamed("btn_start");
-    BotProcess bot({"--gateway", "127.0.0.1:" + std::to_string(server.port("gateway")), "--level",
-                    "1", "--chat", std::to_string(kBotAnswer), "--quiet"});
+    // Its lines would only clutter the test's output.
+    ChildProcess bot(FIVARA_BOT_BINARY,
+                     {"--gateway", "127.0.0.1:" + std::to_string(server.port("gateway")), "--level",
+                      "1", "--chat", std::to_string(kBotAnswer), "--quiet"},
+                     "/dev/null");
     ASSERT_TRUE(untilOnline([&] { return table->getState() >= FivaraOnlinePlayLayer::kMyTurn; }))
         << server.logText();
     ASSERT_TRUE(chatButton()->isVisibleOnScreen());
