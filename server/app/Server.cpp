@@ -89,11 +89,16 @@ bool Server::start(std::string& error) {
     std::string dbPath = config_.dataDir + "/fivara-server.db";
     auto store = openSqliteStore(dbPath, error);
     if (!store) return false;
+    // The games that were running when the server last stopped, read before
+    // the store thread owns the store and set up before any login.
+    int32_t lastDesk = 0;
+    auto restored = Referee::readJournal(*store, lastDesk);
     store_ = std::make_unique<StoreThread>(std::move(store), loop_);
     if (!startServices(bind, error)) {
         shutdown();
         return false;
     }
+    frontDoor_->restore(std::move(restored), lastDesk);
     logLine("fivara-server ready (data %s)", dbPath.c_str());
     idleSince_ = std::chrono::steady_clock::now();
     scheduleSweep();

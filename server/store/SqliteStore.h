@@ -11,7 +11,7 @@
 namespace server {
 
 // The current schema version, and the versions this code can migrate from.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // Opens (creating when absent) and migrates; null with `error` set on failure.
 std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error);

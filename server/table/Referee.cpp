@@ -18,13 +18,25 @@ namespace {
 
 using protocol::GameOverStruct;
 
+struct PlayerFacts {
+    std::optional<Account> account;
+    std::optional<GameRecord> record;
+};
+
+int32_t wholeSeconds(std::chrono::steady_clock::duration d) {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    return static_cast<int32_t>(std::max<int64_t>(0, (ms + 999) / 1000));
+}
+
+}  // namespace
+
 // "电脑" (computer) and the level: a house player's name says what it is.
 std::string houseNickname(int level) {
     return "\xE7\x94\xB5\xE8\x84\x91 Lv" + std::to_string(level);
 }
 
-protocol::player_info playerInfo(uint32_t userId, const std::optional<Account>& a,
-                                 const std::optional<GameRecord>& r) {
+protocol::player_info tablePlayerInfo(uint32_t userId, const std::optional<Account>& a,
+                                      const std::optional<GameRecord>& r) {
     protocol::player_info p;
     p.userId = userId;
     if (a) {
@@ -42,18 +54,6 @@ protocol::player_info playerInfo(uint32_t userId, const std::optional<Account>& 
     }
     return p;
 }
-
-struct PlayerFacts {
-    std::optional<Account> account;
-    std::optional<GameRecord> record;
-};
-
-int32_t wholeSeconds(std::chrono::steady_clock::duration d) {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-    return static_cast<int32_t>(std::max<int64_t>(0, (ms + 999) / 1000));
-}
-
-}  // namespace
 
 bool ownsBoardSkin(Store& st, uint32_t userId, int32_t skin) {
     if (skin == 0) return true;
@@ -122,6 +122,11 @@ bool Referee::handle(Connection& c, Session& s, uint16_t command, std::span<cons
 void Referee::toSeat(const Table& t, int32_t seat, std::span<const uint8_t> payload) {
     const Seat& s = t.seats[seat];
     if (s.house || !s.present) return;
+    if (t.journalWanted > t.journalCommitted) {
+        // Nothing goes out before the journal holds the state it follows from.
+        t.held.push_back({t.journalWanted, seat, {payload.begin(), payload.end()}});
+        return;
+    }
     if (auto c = sessions_.connectionOf(s.info.userId)) c->send(payload);
 }
 
@@ -202,7 +207,7 @@ void Referee::lookUpPlayer(uint32_t userId, std::function<void(protocol::player_
             return PlayerFacts{st.account(userId, kHallGameId), st.record(userId, kHallGameId)};
         },
         [this, userId, done = std::move(done)](PlayerFacts facts) {
-            if (!stopping_) done(playerInfo(userId, facts.account, facts.record));
+            if (!stopping_) done(tablePlayerInfo(userId, facts.account, facts.record));
         });
 }
 
@@ -241,7 +246,7 @@ void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> bod
                         static_cast<long long>(points));
                 return;
             }
-            queue(userId, roomId, playerInfo(userId, facts.account, facts.record));
+            queue(userId, roomId, tablePlayerInfo(userId, facts.account, facts.record));
         });
 }
 
@@ -299,11 +304,30 @@ Referee::Table& Referee::open(int32_t roomId, protocol::player_info a, protocol:
 }
 
 void Referee::openFriendGame(int32_t deskId, int32_t roomId,
-                             std::array<protocol::player_info, 2> seats) {
-    begin(deskId, roomId, std::move(seats), -1, true);
+                             std::array<protocol::player_info, 2> seats, int32_t gameNumber) {
+    Table& t = setUp(deskId, roomId, std::move(seats), -1, true);
+    t.gameNumber = gameNumber;
+    begin(t);
 }
 
 Referee::Table& Referee::begin(int32_t deskId, int32_t roomId,
+                               std::array<protocol::player_info, 2> seats, int32_t houseSeat,
+                               bool friendGame) {
+    Table& t = setUp(deskId, roomId, std::move(seats), houseSeat, friendGame);
+    begin(t);
+    return t;
+}
+
+void Referee::begin(Table& t) {
+    journal(t);  // the pairing goes out once the journal has the table
+    for (int32_t seat = 0; seat < 2; ++seat) sendPlayers(t, seat);
+    auto start = protocol::makePayload(protocol::kCmdGameStart, {});
+    toSeat(t, 0, start);
+    toSeat(t, 1, start);
+    startTurn(t, 0);
+}
+
+Referee::Table& Referee::setUp(int32_t deskId, int32_t roomId,
                                std::array<protocol::player_info, 2> seats, int32_t houseSeat,
                                bool friendGame) {
     auto owned = std::make_unique<Table>();
@@ -334,11 +358,6 @@ Referee::Table& Referee::begin(int32_t deskId, int32_t roomId,
     logLine("%sdesk %d in room %d: user %u (Black) and user %u (White)%s",
             friendGame ? "friend " : "", t.deskId, roomId,
             t.seats[0].info.userId, t.seats[1].info.userId, bIsHouse ? ", a house player" : "");
-    for (int32_t seat = 0; seat < 2; ++seat) sendPlayers(t, seat);
-    auto start = protocol::makePayload(protocol::kCmdGameStart, {});
-    toSeat(t, 0, start);
-    toSeat(t, 1, start);
-    startTurn(t, 0);
     return t;
 }
 
@@ -392,6 +411,12 @@ void Referee::dropped(uint32_t userId) {
     logLine("desk %d: user %u dropped; the seat is held", t.deskId, userId);
     toSeat(t, 1 - seat, protocol::kCmdPlayerCut, protocol::player_cut{userId});
     if (t.game.seatToMove() == seat) pauseTurn(t);
+    journal(t);
+    holdSeat(t, seat);
+}
+
+void Referee::holdSeat(Table& t, int32_t seat) {
+    Seat& s = t.seats[seat];
     uint64_t gen = ++s.graceGen;
     int32_t deskId = t.deskId;
     s.grace->expires_after(settings_.grace);
@@ -442,11 +467,12 @@ void Referee::returnToTable(Connection& c, Session& s, std::span<const uint8_t> 
     me.grace->cancel();
     sessions_.enter(s, t.roomId);
     logLine("desk %d: user %u is back", t.deskId, userId);
-    sendPlayers(t, seat);
-    reply(c, protocol::kCmdUserState,
-          protocol::user_state{userId, kHallGameId, t.roomId, protocol::user_state::kPlaying,
-                               t.deskId, seat});
     if (t.paused && t.game.seatToMove() == seat) armTurn(t, t.pausedLeft);
+    journal(t);
+    sendPlayers(t, seat);
+    toSeat(t, seat, protocol::kCmdUserState,
+           protocol::user_state{userId, kHallGameId, t.roomId, protocol::user_state::kPlaying,
+                                t.deskId, seat});
     sendStation(t, seat);
     toSeat(t, seat, protocol::kCmdCallMove,
            protocol::CallMoveStruct{t.game.seatToMove(), secondsLeft(t)});
@@ -527,6 +553,7 @@ void Referee::move(Table& t, int32_t seat, std::span<const uint8_t> body) {
         sendStation(t, seat);
         return;
     }
+    journal(t);  // the echo goes out with the move in the journal
     if (t.pending != Ask::None) resolve(t, false);  // a move ends any open request
     toBoth(t, protocol::kCmdMoveMade, protocol::MoveChessPieceStruct{seat, m.x, m.y, seat + 1});
     if (v == MoveVerdict::Five) {
@@ -550,6 +577,7 @@ void Referee::askPullBack(Table& t, int32_t seat, std::span<const uint8_t> body)
         !t.game.mayAskPullBack(seat))
         return;
     t.game.countPullBack(seat);
+    journal(t);
     t.pending = Ask::PullBack;
     t.pendingSeat = seat;
     toBoth(t, protocol::kCmdPullBack, protocol::RequestPullBack{seat});
@@ -566,6 +594,7 @@ void Referee::askDraw(Table& t, int32_t seat, std::span<const uint8_t> body) {
         !t.game.mayOfferDraw(seat))
         return;
     t.game.countDrawOffer(seat);
+    journal(t);
     t.pending = Ask::Draw;
     t.pendingSeat = seat;
     toBoth(t, protocol::kCmdDraw, protocol::RequestPullBack{seat});
@@ -618,6 +647,7 @@ void Referee::resolve(Table& t, bool agreed) {
         return;
     }
     Point removed = t.game.pullBack(asker);
+    journal(t);
     Point previous = t.game.lastMove();
     result.x = removed.x;
     result.y = removed.y;
@@ -755,12 +785,17 @@ void Referee::finish(Table& t, Ending ending) {
         s.grace->cancel();
     }
     int32_t deskId = t.deskId;
+    // What the players were sent waits for this write too, so the last
+    // move's echo goes out with its game's end committed.
+    uint64_t write = journalEnd(t);
     if (t.friendGame) {
-        // Nothing to record: the result goes out on the loop's next turn, as
-        // after a store write.
-        asio::post(loop_, [this, deskId, ending] {
-            if (!stopping_) announce(deskId, ending, {});
-        });
+        // Nothing to record: the game's journal row goes, then the result goes out.
+        store_.call<bool>([deskId](Store& st) { return st.writeJournal({}, {deskId}); },
+                          [this, deskId, ending, write](bool) {
+                              if (stopping_) return;
+                              settle(deskId, write);
+                              announce(deskId, ending, {});
+                          });
         return;
     }
     RoomPoints points = pointsForLevel(t.level);
@@ -784,11 +819,20 @@ void Referee::finish(Table& t, Ending ending) {
         }
         outcomes.push_back(o);
     }
-    // The result is committed before either player hears of it.
+    // The result is committed before either player hears of it, and with
+    // it the game leaves the journal: a restart neither plays it again nor
+    // records it twice (its key is the desk and the desk's game number).
+    ResultKey key{deskId, t.gameNumber};
     store_.call<std::vector<RecordedOutcome>>(
-        [outcomes](Store& st) { return st.recordGame(kHallGameId, outcomes, kPointsFloor); },
-        [this, deskId, ending](std::vector<RecordedOutcome> recorded) {
-            if (!stopping_) announce(deskId, ending, std::move(recorded));
+        [outcomes, key](Store& st) {
+            auto recorded = st.recordResult(kHallGameId, outcomes, kPointsFloor, key);
+            if (recorded.empty()) st.writeJournal({}, {key.deskId});  // over all the same
+            return recorded;
+        },
+        [this, deskId, ending, write](std::vector<RecordedOutcome> recorded) {
+            if (stopping_) return;
+            settle(deskId, write);
+            announce(deskId, ending, std::move(recorded));
         });
 }
 

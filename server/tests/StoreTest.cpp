@@ -201,6 +201,15 @@ class RecordingStore final : public Store {
     bool unfriend(uint32_t, uint32_t) override { return false; }
     bool setRemark(uint32_t, uint32_t, std::string_view) override { return false; }
     void markSeen(uint32_t, int64_t) override {}
+    std::vector<RecordedOutcome> recordResult(int32_t, const std::vector<GameOutcome>&, int64_t,
+                                              ResultKey) override {
+        return {};
+    }
+    bool writeJournal(const std::vector<JournalEntry>&, const std::vector<int32_t>&) override {
+        return false;
+    }
+    std::vector<JournalEntry> journal() override { return {}; }
+    int32_t lastDeskId() override { return 0; }
     std::thread::id thread;
     int32_t calls = 0;
 };
