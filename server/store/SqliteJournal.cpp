@@ -44,8 +44,11 @@ bool SqliteStoreImpl::writeJournal(const std::vector<JournalEntry>& entries,
         sqlite3_bind_int(use.s, 7, e.friendGame ? 1 : 0);
         bindText(use.s, 8, e.friendCode);
         sqlite3_bind_int64(use.s, 9, e.friendOwner);
-        sqlite3_bind_blob(use.s, 10, e.moves.data(), static_cast<int>(e.moves.size() * 2),
-                          SQLITE_TRANSIENT);
+        if (e.moves.empty())
+            sqlite3_bind_zeroblob(use.s, 10, 0);  // a null pointer would bind NULL
+        else
+            sqlite3_bind_blob(use.s, 10, e.moves.data(), static_cast<int>(e.moves.size() * 2),
+                              SQLITE_TRANSIENT);
         sqlite3_bind_int(use.s, 11, e.seatToMove);
         sqlite3_bind_int(use.s, 12, e.round);
         sqlite3_bind_int64(use.s, 13, e.clockLeftMs);

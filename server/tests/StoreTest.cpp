@@ -174,6 +174,7 @@ TEST(StoreTest, TheJournalKeepsGamesAndAResultWithItsKeyIsRecordedOnceAndEndsIts
     other.friendCode = "012345";
     other.friendOwner = b->userId;
     other.gameNumber = 4;
+    other.moves.clear();  // a game that has just begun
     ASSERT_TRUE(store->writeJournal({game, other}, {}));
     game.moves.push_back({14, 0});  // a row is replaced by its desk's next write
     game.seatToMove = 0;
@@ -194,6 +195,7 @@ TEST(StoreTest, TheJournalKeepsGamesAndAResultWithItsKeyIsRecordedOnceAndEndsIts
     EXPECT_EQ(rows[1].friendCode, "012345");
     EXPECT_EQ(rows[1].friendOwner, b->userId);
     EXPECT_EQ(rows[1].gameNumber, 4);
+    EXPECT_TRUE(rows[1].moves.empty());
     EXPECT_EQ(store->lastDeskId(), 9);
 
     // The result leaves the journal in its own transaction; its key never twice.
