@@ -12,16 +12,18 @@ constexpr const char* kLastDesk = "last-desk";
 
 }  // namespace
 
-bool SqliteStoreImpl::removeJournal(int32_t deskId) {
-    Statement* remove = statement("DELETE FROM journal WHERE desk_id = ?1;");
+bool SqliteStoreImpl::removeJournal(ResultKey game) {
+    Statement* remove =
+        statement("DELETE FROM journal WHERE desk_id = ?1 AND game_number = ?2;");
     if (!remove) return false;
     Use use(*remove);
-    sqlite3_bind_int(use.s, 1, deskId);
+    sqlite3_bind_int(use.s, 1, game.deskId);
+    sqlite3_bind_int(use.s, 2, game.gameNumber);
     return sqlite3_step(use.s) == SQLITE_DONE;
 }
 
 bool SqliteStoreImpl::writeJournal(const std::vector<JournalEntry>& entries,
-                                   const std::vector<int32_t>& ended) {
+                                   const std::vector<ResultKey>& ended) {
     Statement* put = statement(
         "INSERT OR REPLACE INTO journal (desk_id, room_id, game_number, player0, player1,"
         " house_seat, friend_game, friend_code, friend_owner, moves, seat_to_move, round,"
@@ -59,8 +61,8 @@ bool SqliteStoreImpl::writeJournal(const std::vector<JournalEntry>& entries,
         if (sqlite3_step(use.s) != SQLITE_DONE) return false;
         highest = std::max(highest, e.deskId);
     }
-    for (int32_t deskId : ended)
-        if (!removeJournal(deskId)) return false;
+    for (ResultKey game : ended)
+        if (!removeJournal(game)) return false;
     if (highest > 0) {
         Use use(*bump);
         bindText(use.s, 1, kLastDesk);
@@ -141,7 +143,7 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordResult(int32_t gameId,
         sqlite3_bind_int64(use.s, 5, out[i].applied);
         if (sqlite3_step(use.s) != SQLITE_DONE) return {};
     }
-    if (!removeJournal(key.deskId) || !t.commit()) return {};
+    if (!removeJournal(key) || !t.commit()) return {};
     return out;
 }
 

@@ -51,7 +51,7 @@ class SqliteStoreImpl final : public Store {
     bool setRemark(uint32_t owner, uint32_t friendId, std::string_view remark) override;
     void markSeen(uint32_t userId, int64_t now) override;
     bool writeJournal(const std::vector<JournalEntry>& entries,
-                      const std::vector<int32_t>& ended) override;
+                      const std::vector<ResultKey>& ended) override;
     std::vector<JournalEntry> journal() override;
     int32_t lastDeskId() override;
 
@@ -93,8 +93,8 @@ class SqliteStoreImpl final : public Store {
     std::vector<RecordedOutcome> recordOutcomes(int32_t gameId,
                                                 const std::vector<GameOutcome>& outcomes,
                                                 int64_t floor);
-    // Removes a desk's journal row; false when the statement failed.
-    bool removeJournal(int32_t deskId);
+    // Removes a game's journal row; false when the statement failed.
+    bool removeJournal(ResultKey game);
     bool holds(uint32_t userId, int32_t propId, int64_t now);
     // Friends: one person as others see them, counts, and a row test.
     std::optional<FriendView> person(uint32_t userId, int32_t gameId);

@@ -213,10 +213,11 @@ class Store {
     virtual void markSeen(uint32_t userId, int64_t now) = 0;
 
     // The journal of running games (JournalEntry). Writes every entry (a
-    // desk's row replaced) and removes the rows of `ended`, in one
-    // transaction; false when nothing was written.
+    // desk's row replaced) and removes the rows of `ended` (each a desk's
+    // game: a row of the desk's next game stays), in one transaction; false
+    // when nothing was written.
     virtual bool writeJournal(const std::vector<JournalEntry>& entries,
-                              const std::vector<int32_t>& ended) = 0;
+                              const std::vector<ResultKey>& ended) = 0;
     // Every journaled game, by desk id; a row that cannot be read is left out.
     virtual std::vector<JournalEntry> journal() = 0;
     // The highest desk id ever journaled (0 for none): desks opened after a

@@ -790,7 +790,8 @@ void Referee::finish(Table& t, Ending ending) {
     uint64_t write = journalEnd(t);
     if (t.friendGame) {
         // Nothing to record: the game's journal row goes, then the result goes out.
-        store_.call<bool>([deskId](Store& st) { return st.writeJournal({}, {deskId}); },
+        ResultKey game{deskId, t.gameNumber};
+        store_.call<bool>([game](Store& st) { return st.writeJournal({}, {game}); },
                           [this, deskId, ending, write](bool) {
                               if (stopping_) return;
                               settle(deskId, write);
@@ -826,7 +827,7 @@ void Referee::finish(Table& t, Ending ending) {
     store_.call<std::vector<RecordedOutcome>>(
         [outcomes, key](Store& st) {
             auto recorded = st.recordResult(kHallGameId, outcomes, kPointsFloor, key);
-            if (recorded.empty()) st.writeJournal({}, {key.deskId});  // over all the same
+            if (recorded.empty()) st.writeJournal({}, {key});  // over all the same
             return recorded;
         },
         [this, deskId, ending, write](std::vector<RecordedOutcome> recorded) {

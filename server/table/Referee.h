@@ -204,7 +204,7 @@ class Referee {
     uint64_t journalEnd(Table& t);
     JournalEntry entryOf(const Table& t) const;
     void restoreGame(RestoredGame& g);
-    void forget(int32_t deskId);
+    void forget(ResultKey game);
 
     Table* tableOf(uint32_t userId);
     int32_t seatOf(const Table& t, uint32_t userId) const;
@@ -238,6 +238,7 @@ class Referee {
     uint64_t lastJournalWrite_ = 0;
     std::vector<int32_t> journalDirty_;  // desks to write at the end of this loop turn
     bool journalPosted_ = false;
+    bool journalInFlight_ = false;  // a write is with the store
 };
 
 }  // namespace server

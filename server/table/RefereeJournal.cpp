@@ -29,7 +29,7 @@ void Referee::journal(Table& t) {
     t.journalDirty = true;
     t.journalWanted = ++lastJournalWrite_;
     journalDirty_.push_back(t.deskId);
-    if (journalPosted_) return;
+    if (journalPosted_ || journalInFlight_) return;
     journalPosted_ = true;
     // At the end of this loop turn: every table changed in it in one write.
     asio::post(loop_, [this] { writeJournal(); });
@@ -43,7 +43,10 @@ uint64_t Referee::journalEnd(Table& t) {
 
 void Referee::writeJournal() {
     journalPosted_ = false;
-    if (stopping_) return;
+    // One write at a time: what changes meanwhile goes into the next one,
+    // which starts as soon as this one is done, so under load each write
+    // carries more tables rather than the store doing more commits.
+    if (stopping_ || journalInFlight_) return;
     std::vector<JournalEntry> entries;
     std::vector<std::pair<int32_t, uint64_t>> written;
     for (int32_t deskId : journalDirty_) {
@@ -57,7 +60,10 @@ void Referee::writeJournal() {
     }
     journalDirty_.clear();
     if (entries.empty()) return;
-    store_.call<bool>(
+    journalInFlight_ = true;
+    // Ahead of queued results: a journal write never holds a finishing game
+    // (skipped above), and ends remove only their own game's row.
+    store_.callFirst<bool>(
         [entries = std::move(entries)](Store& st) { return st.writeJournal(entries, {}); },
         [this, written = std::move(written)](bool ok) {
             if (stopping_) return;
@@ -65,6 +71,8 @@ void Referee::writeJournal() {
             // costs a restart's return, never the game being played.
             if (!ok) logLine("the store failed to journal %zu games", written.size());
             for (auto [deskId, write] : written) settle(deskId, write);
+            journalInFlight_ = false;
+            if (!journalDirty_.empty()) writeJournal();
         });
 }
 
@@ -140,9 +148,8 @@ void Referee::restore(std::vector<RestoredGame> games, int32_t lastDesk) {
     if (!games.empty()) logLine("%zu games restored from the journal", tables_.size());
 }
 
-void Referee::forget(int32_t deskId) {
-    store_.call<bool>([deskId](Store& st) { return st.writeJournal({}, {deskId}); },
-                      [](bool) {});
+void Referee::forget(ResultKey game) {
+    store_.call<bool>([game](Store& st) { return st.writeJournal({}, {game}); }, [](bool) {});
 }
 
 void Referee::restoreGame(RestoredGame& g) {
@@ -164,7 +171,7 @@ void Referee::restoreGame(RestoredGame& g) {
     sound = sound && game.restore(moves, e.pullBacksLeft, e.drawsLeft);
     if (!sound) {
         logLine("desk %d: the journaled game cannot be set up again; dropped", e.deskId);
-        forget(e.deskId);
+        forget(ResultKey{e.deskId, e.gameNumber});
         return;
     }
     if (e.houseSeat >= 0)
@@ -172,7 +179,7 @@ void Referee::restoreGame(RestoredGame& g) {
     if (e.friendGame &&
         !friends_.restore(e.deskId, e.roomId, e.friendCode, e.friendOwner, g.seats, e.gameNumber)) {
         logLine("friend desk %d: the journaled table cannot be set up again; dropped", e.deskId);
-        forget(e.deskId);
+        forget(ResultKey{e.deskId, e.gameNumber});
         return;
     }
     Table& t = setUp(e.deskId, e.roomId, g.seats, e.houseSeat, e.friendGame);

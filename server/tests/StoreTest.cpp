@@ -213,7 +213,9 @@ TEST(StoreTest, TheJournalKeepsGamesAndAResultWithItsKeyIsRecordedOnceAndEndsIts
     EXPECT_EQ(rows[0].deskId, 9);
     // Another game of the same desk has a key of its own.
     EXPECT_EQ(store->recordResult(3, outcomes, -30, ResultKey{7, 2}).size(), 2u);
-    ASSERT_TRUE(store->writeJournal({}, {9}));
+    ASSERT_TRUE(store->writeJournal({}, {ResultKey{9, 3}}));  // another game: the row stays
+    EXPECT_EQ(store->journal().size(), 1u);
+    ASSERT_TRUE(store->writeJournal({}, {ResultKey{9, 4}}));
     EXPECT_TRUE(store->journal().empty());
     EXPECT_EQ(store->lastDeskId(), 9);  // desks count on from the highest ever
 }
@@ -275,7 +277,7 @@ class RecordingStore final : public Store {
                                               ResultKey) override {
         return {};
     }
-    bool writeJournal(const std::vector<JournalEntry>&, const std::vector<int32_t>&) override {
+    bool writeJournal(const std::vector<JournalEntry>&, const std::vector<ResultKey>&) override {
         return false;
     }
     std::vector<JournalEntry> journal() override { return {}; }
