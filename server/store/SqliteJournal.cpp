@@ -13,8 +13,7 @@ constexpr const char* kLastDesk = "last-desk";
 }  // namespace
 
 bool SqliteStoreImpl::removeJournal(ResultKey game) {
-    Statement* remove =
-        statement("DELETE FROM journal WHERE desk_id = ?1 AND game_number = ?2;");
+    Statement* remove = statement("DELETE FROM journal WHERE desk_id = ?1 AND game_number = ?2;");
     if (!remove) return false;
     Use use(*remove);
     sqlite3_bind_int(use.s, 1, game.deskId);
@@ -29,8 +28,7 @@ bool SqliteStoreImpl::writeJournal(const std::vector<JournalEntry>& entries,
         " house_seat, friend_game, friend_code, friend_owner, moves, seat_to_move, round,"
         " clock_left_ms, pull_backs0, pull_backs1, draws0, draws1)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17);");
-    Statement* bump = statement(
-        "UPDATE counters SET value = MAX(value, ?2) WHERE name = ?1;");
+    Statement* bump = statement("UPDATE counters SET value = MAX(value, ?2) WHERE name = ?1;");
     if (!put || !bump) return false;
     Transaction t(*this);
     if (!t.begun()) return false;

@@ -121,7 +121,7 @@ struct JournalEntry {
     std::array<uint32_t, 2> players{};  // by seat; a house player is its user id
     int32_t houseSeat = -1;             // -1: two people
     bool friendGame = false;
-    std::string friendCode;   // the friend table's join code
+    std::string friendCode;  // the friend table's join code
     uint32_t friendOwner = 0;
     std::vector<std::array<int8_t, 2>> moves;  // (x, y) in the order played
     int32_t seatToMove = 0;

@@ -36,8 +36,7 @@ void StoreThread::run() {
         std::function<void(Store&)> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock,
-                       [this] { return stopping_ || !jobs_.empty() || !firstJobs_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !firstJobs_.empty(); });
             auto& from = firstJobs_.empty() ? jobs_ : firstJobs_;
             if (from.empty()) return;
             job = std::move(from.front());

@@ -791,12 +791,12 @@ void Referee::finish(Table& t, Ending ending) {
     if (t.friendGame) {
         // Nothing to record: the game's journal row goes, then the result goes out.
         ResultKey game{deskId, t.gameNumber};
-        store_.call<bool>([game](Store& st) { return st.writeJournal({}, {game}); },
-                          [this, deskId, ending, write](bool) {
-                              if (stopping_) return;
-                              settle(deskId, write);
-                              announce(deskId, ending, {});
-                          });
+        store_.callFirst<bool>([game](Store& st) { return st.writeJournal({}, {game}); },
+                               [this, deskId, ending, write](bool) {
+                                   if (stopping_) return;
+                                   settle(deskId, write);
+                                   announce(deskId, ending, {});
+                               });
         return;
     }
     RoomPoints points = pointsForLevel(t.level);
@@ -823,8 +823,10 @@ void Referee::finish(Table& t, Ending ending) {
     // The result is committed before either player hears of it, and with
     // it the game leaves the journal: a restart neither plays it again nor
     // records it twice (its key is the desk and the desk's game number).
+    // In the journal's lane, so the last move's echo does not wait behind
+    // other store work.
     ResultKey key{deskId, t.gameNumber};
-    store_.call<std::vector<RecordedOutcome>>(
+    store_.callFirst<std::vector<RecordedOutcome>>(
         [outcomes, key](Store& st) {
             auto recorded = st.recordResult(kHallGameId, outcomes, kPointsFloor, key);
             if (recorded.empty()) st.writeJournal({}, {key});  // over all the same

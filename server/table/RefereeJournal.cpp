@@ -16,8 +16,8 @@ namespace {
 using std::chrono::milliseconds;
 
 bool isJoinCode(const std::string& code) {
-    return code.size() == 6 && std::all_of(code.begin(), code.end(),
-                                           [](char c) { return c >= '0' && c <= '9'; });
+    return code.size() == 6 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -174,8 +174,7 @@ void Referee::restoreGame(RestoredGame& g) {
         forget(ResultKey{e.deskId, e.gameNumber});
         return;
     }
-    if (e.houseSeat >= 0)
-        g.seats[e.houseSeat].nickname = houseNickname(houseLevelFor(room->level));
+    if (e.houseSeat >= 0) g.seats[e.houseSeat].nickname = houseNickname(houseLevelFor(room->level));
     if (e.friendGame &&
         !friends_.restore(e.deskId, e.roomId, e.friendCode, e.friendOwner, g.seats, e.gameNumber)) {
         logLine("friend desk %d: the journaled table cannot be set up again; dropped", e.deskId);

@@ -39,8 +39,8 @@ int64_t scalar(const ServerProcess& server, const std::string& sql) {
 }
 
 std::string recordOf(uint32_t userId, const char* column) {
-    return std::string("SELECT ") + column + " FROM records WHERE game_id = 3 AND user_id = " +
-           std::to_string(userId) + ";";
+    return std::string("SELECT ") + column +
+           " FROM records WHERE game_id = 3 AND user_id = " + std::to_string(userId) + ";";
 }
 
 class RestartTest : public ::testing::Test {
@@ -147,8 +147,7 @@ TEST_F(RestartTest, AGameKilledMidwayComesBackWhereItWasAndIsRecordedOnce) {
     int32_t desk = black_->deskId;
 
     killAndRestart();
-    EXPECT_NE(server().logText().find("1 games restored"), std::string::npos)
-        << server().logText();
+    EXPECT_NE(server().logText().find("1 games restored"), std::string::npos) << server().logText();
     auto seen = comeBack(*black_);
     ASSERT_TRUE(seen);
     auto station = comeBack(*white_);
@@ -178,8 +177,8 @@ TEST_F(RestartTest, AGameKilledMidwayComesBackWhereItWasAndIsRecordedOnce) {
     EXPECT_EQ(scalar(server(), recordOf(black_->userId, "wins")), 1);
     EXPECT_EQ(scalar(server(), recordOf(black_->userId, "points")), 10);
     EXPECT_EQ(scalar(server(), recordOf(white_->userId, "losses")), 1);
-    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM results WHERE desk_id = " +
-                                   std::to_string(desk) + ";"),
+    EXPECT_EQ(scalar(server(),
+                     "SELECT COUNT(*) FROM results WHERE desk_id = " + std::to_string(desk) + ";"),
               1);
     EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM journal;"), 0);
 }
@@ -280,8 +279,7 @@ TEST_F(RestartTest, AFriendTablesGameComesBackWithItsTable) {
     ASSERT_TRUE(b_->waitFor(protocol::kCmdFriendTableJoined));
     for (TablePlayer* p : {&*a_, &*b_}) {
         p->deskId = desk->deskId;
-        ASSERT_TRUE(
-            p->sendTable(protocol::kCmdPrepare, protocol::PrepareRequest{p->userId, 0, 1}));
+        ASSERT_TRUE(p->sendTable(protocol::kCmdPrepare, protocol::PrepareRequest{p->userId, 0, 1}));
     }
     for (TablePlayer* p : {&*a_, &*b_}) {
         ASSERT_TRUE(p->waitFor(protocol::kCmdGameStart));

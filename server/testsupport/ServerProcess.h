@@ -96,7 +96,6 @@ class ServerProcess {
     }
 
   public:
-
     // The port a service ("gateway", "game", "ranking", "http") bound, once
     // the server says it is ready; 0 when it did not come up.
     uint16_t port(const std::string& service) const {
