@@ -1,6 +1,7 @@
 // The desktop game: a window (or none, with --headless), the game's scenes,
 // and the script driver for tests and tools.
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -26,6 +27,27 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Longer than a connection attempt that meets a silent gateway takes to give
+// up (its connect and reply time-outs), so the usual end waits for it.
+constexpr double kWorkerGraceSeconds = 15.0;
+
+// Connection attempts, downloads and searches run on detached worker threads
+// that use the engine's and the game's singletons and statics. Leaving main
+// destroys those, and a worker still running then reads freed memory: a
+// script that ended during a connect had the exit free the network settings
+// (net::netConfig()'s static) while the connect thread was copying them, or
+// the connect open a connection thread after the exit hook had stopped it.
+// So the shell waits for its workers first. One still stuck after the grace
+// time is ended with the process: the exit then skips the static destructors
+// and exit hooks it would race with (the operating system closes the files
+// and sockets and drops the file locks).
+int finishWorkers(int status) {
+    if (engine::waitForWorkerThreads(kWorkerGraceSeconds)) return status;
+    engine::logError("a background task was still running at exit; it ends with the process");
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
+}
 
 // Frames until the first screen has come up and nothing runs in the
 // background, then the picture.
@@ -88,17 +110,17 @@ int main(int argc, char** argv) {
     engine::Application app(delegate, appOptions);
     if (!app.launch()) return 1;
 
-    if (!options.screenshot.empty()) return takeScreenshot(app, options.screenshot);
+    if (!options.screenshot.empty()) return finishWorkers(takeScreenshot(app, options.screenshot));
     if (!options.script.empty()) {
         app.frame(kFrame);  // the first screen comes up before the first command
         fivara::ScriptDriver driver(app, std::cout, std::cerr);
         // "-": the lines of standard input, each run as it arrives.
-        if (options.script == "-") return driver.runStream(std::cin, "stdin");
-        return driver.runFile(options.script);
+        if (options.script == "-") return finishWorkers(driver.runStream(std::cin, "stdin"));
+        return finishWorkers(driver.runFile(options.script));
     }
     if (headless) {
         engine::logError("--headless needs --script or --screenshot: nothing to do");
         return 2;
     }
-    return app.run();
+    return finishWorkers(app.run());
 }

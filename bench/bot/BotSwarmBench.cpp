@@ -51,7 +51,8 @@ PinnedServer startPinnedServer() {
     sched_setaffinity(0, sizeof one, &one);
     PinnedServer s;
     s.process = std::make_unique<looptest::ServerProcess>(std::vector<std::string>{
-        "--rate-limit", "0", "--max-connections", "100000", "--no-house-players"});
+        "--rate-limit", "0", "--max-connections", "100000", "--max-connections-per-address",
+        "100000", "--no-house-players"});
     cpu_set_t rest = all;
     CPU_CLR(serverCore, &rest);
     sched_setaffinity(0, sizeof rest, CPU_COUNT(&rest) > 0 ? &rest : &all);

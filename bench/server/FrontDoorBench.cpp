@@ -153,6 +153,7 @@ class FrontDoorServer {
         c.game.port = 0;
         c.rateLimit = 1e9;
         c.rateBurst = 1e9;
+        c.maxConnectionsPerAddress = 100000;  // every client comes from loopback
         c.loginTimeoutSeconds = 3600;
         c.idleTimeoutSeconds = 3600;
         return c;

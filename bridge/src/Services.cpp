@@ -9,6 +9,7 @@
 
 #include "BridgeTexts.h"
 #include "DesktopState.h"
+#include "OnlineParamsText.h"
 #include "bridge/PlatformBridge.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -34,13 +35,6 @@ void appendAnalytics(nlohmann::json event) {
     out << event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }
 
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
 std::unordered_map<std::string, std::string>& onlineParams() {
     static std::unordered_map<std::string, std::string> params;
     return params;
@@ -52,15 +46,7 @@ void loadOnlineParams() {
     const auto text = engine::FileUtils::getInstance()->getStringFromFile(
         bridge::writableFile("fivara.conf"));
     if (!text) return;
-    std::istringstream in(*text);
-    for (std::string line; std::getline(in, line);) {
-        const std::string t = trim(line);
-        if (t.empty() || t[0] == '#') continue;
-        const auto eq = t.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = trim(t.substr(0, eq));
-        if (!key.empty()) params[key] = trim(t.substr(eq + 1));
-    }
+    params = bridge::parseOnlineParams(*text);
 }
 
 constexpr const char* kCoinKey = "maker_coin_balance";

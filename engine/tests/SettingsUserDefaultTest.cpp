@@ -221,6 +221,7 @@ TEST_F(SettingsUserDefault, MalformedEntriesAreSkippedAndTheRestKept) {
         "AiLevel": {"type": "int", "value": 6},
         "bMusic": {"type": "bool", "value": "yes"},
         "tooBig": {"type": "int", "value": 99999999999},
+        "wrapsRound": {"type": "int", "value": 18446744073709551615},
         "strange": {"type": "colour", "value": 1},
         "flat": 3,
         "name": {"type": "string", "value": "Ann"}
@@ -231,8 +232,9 @@ TEST_F(SettingsUserDefault, MalformedEntriesAreSkippedAndTheRestKept) {
     EXPECT_EQ(store->getStringForKey("name"), "Ann");
     EXPECT_TRUE(store->getBoolForKey("bMusic", true));
     EXPECT_EQ(store->getIntegerForKey("tooBig", -1), -1);
+    EXPECT_EQ(store->getIntegerForKey("wrapsRound", 5), 5);
     ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_NE(log.errors()[0].find("4 malformed entries"), std::string::npos) << log.errors()[0];
+    EXPECT_NE(log.errors()[0].find("5 malformed entries"), std::string::npos) << log.errors()[0];
 }
 
 // A float beyond the float range (a hand-edited file, or one from a build

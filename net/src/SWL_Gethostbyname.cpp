@@ -31,12 +31,6 @@ int copyDotted(uint32_t address, char* text) {
     return 0;
 }
 
-int letterNumber(char c) {
-    if (c >= 'a' && c <= 'z') return c - 'a';
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    return -1;
-}
-
 // Shared by the lookup and its file fetch; whichever side lets go last frees it.
 struct LookupRecord {
     std::mutex mutex;
@@ -68,22 +62,6 @@ uint32_t SWL_ResolveWithCanonicalName(const char* name, std::string& canonicalNa
     return address;
 }
 
-uint32_t SWL_RevealAddress(uint32_t address, const std::string& canonicalName,
-                           const std::vector<uint8_t>& table) {
-    if (canonicalName.size() < 10 || table.size() != 26 * 256) return address;
-    int n[6];
-    for (int i = 0; i < 6; ++i) {
-        n[i] = letterNumber(canonicalName[4 + i]);
-        if (n[i] < 0) return address;
-    }
-    if (n[0] * 26 + n[1] != 0) return address;
-    uint8_t bytes[4];
-    std::memcpy(bytes, &address, 4);
-    for (int i = 0; i < 4; ++i) bytes[i] = table[n[2 + i] * 256 + bytes[i]];
-    std::memcpy(&address, bytes, 4);
-    return address;
-}
-
 uint32_t SWL_Gethostbyname3(const char* name) {
     uint32_t address = 0;
     if (SWL_inet_aton(name, &address) == 0) return address;
@@ -110,12 +88,7 @@ uint32_t GetFromAli(const std::string& host, const net::NetConfig& config, doubl
     constexpr size_t kMaxBody = 15;
     const int status = CQynHttpClient::GetHttpResult(url, body, kMaxBody, timeoutSeconds);
     if (status != 200 || body.empty() || body.size() > kMaxBody) return 0;
-    const std::string text = protocol::revealLookupBody(body, config.lookupOffset);
-    uint32_t address = 0;
-    // The whole body must be the address: no zero byte or anything behind it.
-    if (text.find('\0') != std::string::npos || SWL_inet_aton(text.c_str(), &address) != 0)
-        return 0;
-    return address;
+    return SWL_AddressFromLookupFile(body, config.lookupOffset);
 }
 
 uint32_t SWL_Gethostbyname4(const char* name, const net::NetConfig& config) {
@@ -154,99 +127,13 @@ int SWL_Gethostbyname4(const char* name, char* text, const net::NetConfig& confi
     return copyDotted(SWL_Gethostbyname4(name, config), text);
 }
 
-std::vector<uint8_t> SWL_BuildDnsQuery(const std::string& name, uint16_t id) {
-    std::string_view rest = name;
-    if (!rest.empty() && rest.back() == '.') rest.remove_suffix(1);
-    if (rest.empty() || rest.size() > 253) return {};
-    std::vector<uint8_t> q = {static_cast<uint8_t>(id >> 8),
-                              static_cast<uint8_t>(id),
-                              0x01,
-                              0x00,
-                              0,
-                              1,
-                              0,
-                              0,
-                              0,
-                              0,
-                              0,
-                              0};
-    for (;;) {
-        const size_t dot = rest.find('.');
-        const std::string_view label = rest.substr(0, dot);
-        if (label.empty() || label.size() > 63) return {};
-        q.push_back(static_cast<uint8_t>(label.size()));
-        q.insert(q.end(), label.begin(), label.end());
-        if (dot == std::string_view::npos) break;
-        rest.remove_prefix(dot + 1);
-    }
-    q.insert(q.end(), {0, 0, 1, 0, 1});
-    return q;
-}
-
 namespace {
-
-// Steps over a name in a message; false when it runs past the end.
-bool skipName(const uint8_t* data, size_t length, size_t& pos) {
-    while (pos < length) {
-        const uint8_t n = data[pos];
-        if (n == 0) {
-            pos += 1;
-            return true;
-        }
-        if (n >= 192) {
-            pos += 2;
-            return pos <= length;
-        }
-        if (n > 63) return false;
-        pos += 1 + n;
-    }
-    return false;
-}
 
 uint16_t read16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] << 8 | p[1]);
 }
 
 }  // namespace
-
-std::vector<uint32_t> SWL_ParseDnsReply(const uint8_t* data, size_t length, uint16_t id) {
-    std::vector<uint32_t> out;
-    if (length < 12 || read16(data) != id) return out;
-    const uint16_t flags = read16(data + 2);
-    if ((flags & 0x8000) == 0 || (flags & 0x000F) == 5) return out;
-    const uint16_t questions = read16(data + 4);
-    const uint16_t answers = read16(data + 6);
-    if (answers == 0) return out;
-    size_t pos = 12;
-    for (uint16_t i = 0; i < questions; ++i) {
-        if (!skipName(data, length, pos) || length - pos < 4) {
-            engine::logError("dns: the reply ends inside its question");
-            return {};
-        }
-        pos += 4;
-    }
-    for (uint16_t i = 0; i < answers; ++i) {
-        if (!skipName(data, length, pos) || length - pos < 10) {
-            engine::logError("dns: the reply ends inside an answer");
-            break;
-        }
-        const uint16_t type = read16(data + pos);
-        const uint16_t cls = read16(data + pos + 2);
-        const uint16_t dataLength = read16(data + pos + 8);
-        pos += 10;
-        if (length - pos < dataLength) {
-            engine::logError("dns: an answer's data runs past the reply");
-            break;
-        }
-        if (type == 1 && cls == 1 && dataLength == 4) {
-            uint32_t address;
-            std::memcpy(&address, data + pos, 4);
-            out.push_back(address);
-        }
-        pos += dataLength;
-    }
-    return out;
-}
 
 std::vector<uint32_t> SWL_Gethostbyname(const char* name, const net::NetConfig& config) {
     uint32_t dotted = 0;

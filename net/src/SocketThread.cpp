@@ -77,11 +77,9 @@ int SocketThread::getGameSeverIP(int gameId) {
             protocol::makePayload(protocol::kCmdGateway, body.data());
         if (!client.SendAndRecv(request.data(), static_cast<int>(request.size()), reply)) return 0;
     }
-    protocol::ByteReader r(reply);
     protocol::message_head head;
     protocol::GatewayReply answer;
-    if (!protocol::decode(r, head) || head.command != protocol::kCmdGateway ||
-        !protocol::decode(r, answer)) {
+    if (!protocol::decodeGatewayReplyPayload(reply, head, answer)) {
         engine::logError("gateway: a reply of the wrong shape was ignored");
         return 0;
     }

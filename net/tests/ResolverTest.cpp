@@ -105,6 +105,31 @@ TEST_F(GatewayLookup, ADottedNameNeedsNoLookup) {
     EXPECT_EQ(engine::activeWorkerThreads(), 0);
 }
 
+// The body of an address file holds the dotted address and nothing else; a
+// space would end the dotted reading early and let what follows through.
+TEST(AddressFile, OnlyTheWholeBodyAsADottedAddressIsTaken) {
+    struct Case {
+        std::string dotted;
+        const char* expected;  // nullptr: refused
+    };
+    const std::vector<Case> cases = {
+        {"10.20.30.40", "10.20.30.40"},
+        {"10.20.30.4 ", nullptr},
+        {"1.2.3.4 junk", nullptr},
+        {"1.2.3.4\n", nullptr},
+        {std::string("1.2.3.4\0", 8), nullptr},
+        {"1.2.3", nullptr},
+        {"256.1.1.1", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases)
+        for (uint8_t offset : {uint8_t{0}, uint8_t{7}, uint8_t{250}}) {
+            const uint32_t got =
+                SWL_AddressFromLookupFile(protocol::disguiseLookupBody(c.dotted, offset), offset);
+            EXPECT_EQ(got, c.expected ? address(c.expected) : 0u) << c.dotted << " " << +offset;
+        }
+}
+
 TEST(CanonicalName, OnlyAMarkedCanonicalNameChangesTheAddress) {
     const std::vector<uint8_t> table = net::defaultAddressTable();
     const uint32_t plain = address("10.20.30.40");

@@ -30,4 +30,17 @@ bool decode(ByteReader& r, GatewayReply& m) {
     return true;
 }
 
+bool decodeGatewayRequestPayload(std::span<const uint8_t> payload, message_head& head,
+                                 GatewayRequest& m) {
+    ByteReader r(payload);
+    return decode(r, head) && head.command == kCmdGateway &&
+           r.remaining() == kGatewayRequestBytes && decode(r, m) && m.gameId >= 0;
+}
+
+bool decodeGatewayReplyPayload(std::span<const uint8_t> payload, message_head& head,
+                               GatewayReply& m) {
+    ByteReader r(payload);
+    return decode(r, head) && head.command == kCmdGateway && decode(r, m);
+}
+
 }  // namespace protocol

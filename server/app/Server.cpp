@@ -56,13 +56,15 @@ Server::Server(ServerConfig config)
                        }),
       httpListener_(loop_, "http",
                     [this](asio::ip::tcp::socket s) {
-                        if (roomFor(s, "http")) lookup_->accept(std::move(s));
+                        if (auto token = roomFor(s, "http"))
+                            lookup_->accept(std::move(s), std::move(token));
                     }),
       sweepTimer_(loop_) {
     gameLimits_.capBeforeLogin = protocol::kMaxPayloadBeforeLogin;
     gameLimits_.capAfterLogin = protocol::kMaxPayload;
     gameLimits_.loginTimeout = seconds(config_.loginTimeoutSeconds);
     gameLimits_.idleTimeout = seconds(config_.idleTimeoutSeconds);
+    gameLimits_.frameTimeout = seconds(config_.frameTimeoutSeconds);
     gameLimits_.ratePerSecond = config_.rateLimit;
     gameLimits_.rateBurst = config_.rateBurst;
     gameLimits_.frameWord = config_.frameWord;
@@ -87,7 +89,8 @@ bool Server::start(std::string& error) {
     std::filesystem::create_directories(config_.dataDir, ec);
     if (!loadForbiddenWords(error)) return false;
     std::string dbPath = config_.dataDir + "/fivara-server.db";
-    auto store = openSqliteStore(dbPath, error);
+    auto store = openSqliteStore(dbPath, error,
+                                 static_cast<int>(config_.storeBusySeconds * 1000 + 0.5));
     if (!store) return false;
     // The games that were running when the server last stopped, read before
     // the store thread owns the store and set up before any login.
@@ -160,21 +163,40 @@ TableSettings Server::tableSettings() const {
     return t;
 }
 
-bool Server::roomFor(asio::ip::tcp::socket& socket, const char* service) {
+std::shared_ptr<void> Server::roomFor(asio::ip::tcp::socket& socket, const char* service) {
     // Even an exchange that ends before the next sweep counts as activity.
-    idleSince_ = std::chrono::steady_clock::now();
-    if (!stopping_ && openConnections() < config_.maxConnections) return true;
-    logLine("%s refused a connection: %zu open", service, openConnections());
+    const auto now = std::chrono::steady_clock::now();
+    idleSince_ = now;
+    asio::error_code ec;
+    const asio::ip::address from = socket.remote_endpoint(ec).address();
     asio::error_code ignored;
-    socket.close(ignored);
-    return false;
+    if (stopping_ || ec || openConnections() >= config_.maxConnections) {
+        logLine("%s refused a connection: %zu open", service, openConnections());
+        socket.close(ignored);
+        return nullptr;
+    }
+    if (perAddress_.count(from) >= config_.maxConnectionsPerAddress) {
+        // At most one line a second: a flood from one address would fill the log.
+        ++refusedSinceLogged_;
+        if (now - lastRefusalLogged_ >= std::chrono::seconds(1)) {
+            logLine("%s refused %zu connection(s) from %s: %zu open from there", service,
+                    refusedSinceLogged_, from.to_string().c_str(), perAddress_.count(from));
+            lastRefusalLogged_ = now;
+            refusedSinceLogged_ = 0;
+        }
+        socket.close(ignored);
+        return nullptr;
+    }
+    return perAddress_.hold(from);
 }
 
 void Server::acceptFramed(asio::ip::tcp::socket socket, const char* service,
                           const ConnectionLimits& limits, ConnectionHandler& handler) {
-    if (!roomFor(socket, service)) return;
+    auto token = roomFor(socket, service);
+    if (!token) return;
     auto c = std::make_shared<Connection>(std::move(socket), sessions_.nextId(), service, limits,
                                           handler, sessions_);
+    c->holdWhileOpen(std::move(token));
     sessions_.add(c);
     c->start();
 }

@@ -14,6 +14,7 @@
 #include <asio.hpp>
 
 #include "config/ServerConfig.h"
+#include "core/AddressCounts.h"
 #include "core/Connection.h"
 #include "core/Listener.h"
 #include "core/SessionTable.h"
@@ -52,7 +53,8 @@ class Server {
     bool startServices(const asio::ip::address& bind, std::string& error);
     void acceptFramed(asio::ip::tcp::socket socket, const char* service,
                       const ConnectionLimits& limits, ConnectionHandler& handler);
-    bool roomFor(asio::ip::tcp::socket& socket, const char* service);
+    // The connection's token for the per-address count; null when refused.
+    std::shared_ptr<void> roomFor(asio::ip::tcp::socket& socket, const char* service);
     TableSettings tableSettings() const;
     void scheduleSweep();
     void shutdown();
@@ -61,6 +63,7 @@ class Server {
     asio::io_context loop_;
     std::unique_ptr<StoreThread> store_;
     ForbiddenWords forbiddenWords_;
+    AddressCounts perAddress_;
     SessionTable sessions_;
     ConnectionLimits gameLimits_;
     ConnectionLimits serviceLimits_;
@@ -75,6 +78,8 @@ class Server {
     asio::steady_timer sweepTimer_;
     std::optional<asio::signal_set> signals_;
     std::chrono::steady_clock::time_point idleSince_;
+    std::chrono::steady_clock::time_point lastRefusalLogged_{};
+    size_t refusedSinceLogged_ = 0;
     bool stopping_ = false;
 };
 

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 #include "protocol/Defaults.h"
 #include "protocol/LookupFile.h"
@@ -38,7 +40,8 @@ bool parseNumber(const std::string& text, T& out, T low, T high) {
         value = std::strtod(text.c_str(), &stop);
         if (text.empty() || stop != text.c_str() + text.size()) return false;
     }
-    if (value < low || value > high) return false;
+    // Written so that NaN, which compares false with everything, is refused.
+    if (!(value >= low && value <= high)) return false;
     out = value;
     return true;
 }
@@ -101,9 +104,13 @@ const std::vector<Option>& options() {
         {"login-timeout", number<int>(&ServerConfig::loginTimeoutSeconds, 1, 3600)},
         {"idle-timeout", number<int>(&ServerConfig::idleTimeoutSeconds, 1, 86400)},
         {"service-idle-timeout", number<int>(&ServerConfig::serviceIdleTimeoutSeconds, 1, 3600)},
+        {"frame-timeout", number<int>(&ServerConfig::frameTimeoutSeconds, 1, 3600)},
         {"rate-limit", number<double>(&ServerConfig::rateLimit, 0, 1e9)},
         {"rate-burst", number<double>(&ServerConfig::rateBurst, 1, 1e9)},
         {"max-connections", number<size_t>(&ServerConfig::maxConnections, 1, 1000000)},
+        {"max-connections-per-address",
+         number<size_t>(&ServerConfig::maxConnectionsPerAddress, 1, 1000000)},
+        {"store-busy-timeout", number<double>(&ServerConfig::storeBusySeconds, 0, 600)},
         {"idle-exit", number<double>(&ServerConfig::idleExitMinutes, 0, 1e6)},
         {"turn-seconds", number<double>(&ServerConfig::turnSeconds, 0.05, 3600)},
         {"answer-seconds", number<double>(&ServerConfig::answerSeconds, 0.05, 3600)},
@@ -144,27 +151,13 @@ std::string trim(const std::string& s) {
 }
 
 bool loadFile(const std::string& path, ServerConfig& c, std::string& error) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot read";
         return false;
     }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        line = trim(line.substr(0, line.find('#')));
-        if (line.empty()) continue;
-        size_t eq = line.find('=');
-        std::string where = path + ":" + std::to_string(number);
-        if (eq == std::string::npos) {
-            error = where + ": expected key = value";
-            return false;
-        }
-        if (!apply(c, trim(line.substr(0, eq)), trim(line.substr(eq + 1)), where.c_str(), error))
-            return false;
-    }
-    return true;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return applyConfigText(text, path, c, error);
 }
 
 // Splits the command line into (key, value) pairs: --key value, --key=value,
@@ -206,6 +199,27 @@ bool fileExists(const std::string& path) {
 }
 
 }  // namespace
+
+bool applyConfigText(const std::string& text, const std::string& name, ServerConfig& c,
+                     std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        std::string where = name + ":" + std::to_string(number);
+        if (eq == std::string::npos) {
+            error = where + ": expected key = value";
+            return false;
+        }
+        if (!apply(c, trim(line.substr(0, eq)), trim(line.substr(eq + 1)), where.c_str(), error))
+            return false;
+    }
+    return true;
+}
 
 ServerConfig::ServerConfig() {
     gateway.port = protocol::kGatewayPort;
@@ -260,7 +274,9 @@ const char* configUsage() {
            "  --service-contact TEXT customer-service contact shown to players\n"
            "  --idle-exit MINUTES    stop after this long with no connection (0: never)\n"
            "  --login-timeout S, --idle-timeout S, --service-idle-timeout S\n"
-           "  --rate-limit N, --rate-burst N, --max-connections N, --quiet\n"
+           "  --frame-timeout S, --rate-limit N, --rate-burst N, --quiet\n"
+           "  --max-connections N, --max-connections-per-address N\n"
+           "  --store-busy-timeout S  how long a write waits for a store held elsewhere\n"
            "  --turn-seconds S (30), --answer-seconds S (10), --grace-seconds S (60)\n"
            "  --house-wait-seconds S (10), --no-house-players  the referee's clocks and\n"
            "                         the computer players for lone players\n"

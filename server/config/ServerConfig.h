@@ -50,9 +50,12 @@ struct ServerConfig {
     int loginTimeoutSeconds = 60;
     int idleTimeoutSeconds = 45;
     int serviceIdleTimeoutSeconds = 10;
+    int frameTimeoutSeconds = 10;  // a frame begun must be whole within this
     double rateLimit = 20;  // messages per second and connection; 0 = off
     double rateBurst = 40;
     size_t maxConnections = 10000;
+    size_t maxConnectionsPerAddress = 64;  // open at once from one peer address
+    double storeBusySeconds = 5;  // how long a write waits for a store another process holds
     double idleExitMinutes = 0;  // 0: run until stopped
     // The referee's clocks, in seconds, and the house players (on for the
     // embedded server; a public server switches them off).
@@ -72,5 +75,9 @@ struct ServerConfig {
 bool loadConfig(const std::vector<std::string>& args, ServerConfig& out, std::string& error,
                 bool& helpWanted);
 const char* configUsage();
+// The lines of a settings file (named `name` in errors) applied over `c`;
+// false with `error` at the first bad line.
+bool applyConfigText(const std::string& text, const std::string& name, ServerConfig& c,
+                     std::string& error);
 
 }  // namespace server

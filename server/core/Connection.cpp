@@ -22,6 +22,8 @@ const char* describe(CloseReason why) {
             return "login time-out";
         case CloseReason::IdleTimeout:
             return "idle time-out";
+        case CloseReason::FrameTimeout:
+            return "frame time-out";
         case CloseReason::Refused:
             return "refused";
         case CloseReason::OutputOverflow:
@@ -47,6 +49,7 @@ Connection::Connection(asio::ip::tcp::socket socket, uint64_t id, const char* se
       table_(table),
       reader_(limits.frameWord, limits.capBeforeLogin),
       rate_(limits.ratePerSecond, limits.rateBurst, Clock::now()),
+      hardRate_(2 * limits.ratePerSecond, 2 * limits.rateBurst, Clock::now()),
       opened_(Clock::now()),
       lastHeard_(opened_) {
     asio::error_code ec;
@@ -75,6 +78,8 @@ void Connection::onRead(const asio::error_code& ec, size_t n) {
     Clock::time_point now = Clock::now();
     lastHeard_ = now;
     std::span<const uint8_t> data(readBuffer_.data(), n);
+    const bool wasMidFrame = reader_.midFrame();
+    bool finishedOne = false;
     while (open_) {
         auto event = reader_.take(data);
         if (event == protocol::FrameReader::Event::NeedMore) break;
@@ -82,13 +87,20 @@ void Connection::onRead(const asio::error_code& ec, size_t n) {
             close(CloseReason::TooLong);
             return;
         }
-        if (!rate_.take(now)) {
+        finishedOne = true;
+        if (!hardRate_.take(now)) {
             close(CloseReason::RateLimit);
             return;
         }
-        if (event == protocol::FrameReader::Event::Payload)
+        const bool served = rate_.take(now);
+        if (event != protocol::FrameReader::Event::Payload) continue;
+        if (served)
             handler_.onPayload(*this, reader_.payload());
+        else
+            handler_.onRefused(*this, reader_.payload());
     }
+    // A frame's clock starts with its first bytes, whatever comes after them.
+    if (reader_.midFrame() && (finishedOne || !wasMidFrame)) frameBegun_ = now;
     if (open_ && !finishing_) readMore();
 }
 
@@ -164,6 +176,7 @@ void Connection::close(CloseReason why) {
     // side is shut before closing and the peer reads a clean end of stream.
     if (why == CloseReason::Done) socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     socket_.close(ignored);
+    token_.reset();
     logLine("%s #%llu closed: %s", service_, static_cast<unsigned long long>(id_), describe(why));
     handler_.onClosed(*this);
     table_.remove(id_);  // may drop the last owner; nothing of *this is used after it
@@ -183,6 +196,11 @@ void Connection::markLoggedOut() {
 bool Connection::expired(Clock::time_point now, CloseReason& why) const {
     if (!loggedIn_ && limits_.loginTimeout.count() > 0 && now - opened_ >= limits_.loginTimeout) {
         why = CloseReason::LoginTimeout;
+        return true;
+    }
+    if (limits_.frameTimeout.count() > 0 && reader_.midFrame() &&
+        now - frameBegun_ >= limits_.frameTimeout) {
+        why = CloseReason::FrameTimeout;
         return true;
     }
     if (limits_.idleTimeout.count() > 0 && now - lastHeard_ >= limits_.idleTimeout) {

@@ -29,6 +29,7 @@ enum class CloseReason {
     RateLimit,       // more messages than the limit allows
     LoginTimeout,    // no login within the login time-out
     IdleTimeout,     // nothing received within the idle time-out
+    FrameTimeout,    // a frame begun but not finished within the frame time-out
     Refused,         // the service refused what the peer sent
     OutputOverflow,  // the peer does not read what it is sent
     TakenOver,       // the same account logged in on another connection
@@ -42,7 +43,11 @@ struct ConnectionLimits {
     size_t capAfterLogin = 0;
     std::chrono::milliseconds loginTimeout{0};  // 0: no login is expected
     std::chrono::milliseconds idleTimeout{0};   // 0: never idle
-    double ratePerSecond = 0;                   // 0: unlimited
+    std::chrono::milliseconds frameTimeout{0};  // 0: a frame may take any time
+    // Messages within the rate are served; past it, up to twice the rate and
+    // burst, they are handed to onRefused (answered, not served); past that
+    // the connection closes.
+    double ratePerSecond = 0;  // 0: unlimited
     double rateBurst = 1;
     size_t maxPendingOutput = 1u << 22;
     uint32_t frameWord = 0;
@@ -54,6 +59,9 @@ class ConnectionHandler {
     virtual ~ConnectionHandler() = default;
     // One whole unscrambled payload of at least 4 bytes (head included).
     virtual void onPayload(Connection& c, std::span<const uint8_t> payload) = 0;
+    // A payload past the connection's rate: not to be served, at most answered
+    // with its command's refusal.
+    virtual void onRefused(Connection&, std::span<const uint8_t>) {}
     // The connection has just closed (for whatever reason); nothing can be
     // sent on it any more.
     virtual void onClosed(Connection&) {}
@@ -79,6 +87,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void markLoggedIn();
     // The peer has logged out: the small cap and the login clock again.
     void markLoggedOut();
+    // `token` is dropped when the connection closes (the per-address count).
+    void holdWhileOpen(std::shared_ptr<void> token) { token_ = std::move(token); }
     bool loggedIn() const { return loggedIn_; }
     bool open() const { return open_; }
     uint64_t id() const { return id_; }
@@ -103,14 +113,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ConnectionHandler& handler_;
     SessionTable& table_;
     protocol::FrameReader reader_;
-    RateLimiter rate_;
+    RateLimiter rate_;       // what is served
+    RateLimiter hardRate_;   // what is answered at all; past it the connection closes
     Clock::time_point opened_;
     Clock::time_point lastHeard_;
+    Clock::time_point frameBegun_;  // when the unfinished frame's first bytes came
     std::vector<uint8_t> queued_;
     std::vector<uint8_t> writing_;
     // The first frame queued on an idle connection, which opens the next
     // write: like a write in flight, it is not counted against the bound.
     size_t leadBytes_ = 0;
+    std::shared_ptr<void> token_;
     bool open_ = true;
     bool loggedIn_ = false;
     bool finishing_ = false;

@@ -5,8 +5,10 @@
 #include "core/Log.h"
 #include "friends/FriendRules.h"
 #include "friends/FriendService.h"
+#include "friends/FriendServiceAsk.h"
 #include "front/Replies.h"
 #include "hall/ForbiddenWords.h"
+#include "hall/Nickname.h"
 #include "store/StoreThread.h"
 
 namespace server {
@@ -37,6 +39,8 @@ void FriendService::chat(Connection& c, Session& s, std::span<const uint8_t> bod
         refusal = "an unknown kind";
     else if (m.text.empty() || m.text.size() > kMaxChatBytes)
         refusal = "an empty or long text";
+    else if (!printableUtf8(m.text))
+        refusal = "not printable UTF-8";  // it is drawn on the friend's screen as it is
     else if (!words_.find(m.text).empty())
         refusal = "a forbidden word";
     else if (m.receiverId == s.userId)
@@ -47,18 +51,14 @@ void FriendService::chat(Connection& c, Session& s, std::span<const uint8_t> bod
         chatNotDelivered(c, m);
         return;
     }
-    const uint32_t me = s.userId;
-    const uint32_t to = m.receiverId;
-    ask<bool>(
-        c, s, [me, to](Store& st) { return st.areFriends(me, to); },
-        [this, m](Connection& c, Session&, bool& friends) {
-            auto target = sessions_.connectionOf(m.receiverId);
-            if (!friends || !target || !sessions_.find(*target)) {
-                chatNotDelivered(c, m);
-                return;
-            }
-            target->send(protocol::makeMessage(protocol::kCmdFriendChat, m));
-        });
+    withFriendship(c, s, m.receiverId, [this, m](Connection& c, Session&, bool friends) {
+        auto target = sessions_.connectionOf(m.receiverId);
+        if (!friends || !target || !sessions_.find(*target)) {
+            chatNotDelivered(c, m);
+            return;
+        }
+        target->send(protocol::makeMessage(protocol::kCmdFriendChat, m));
+    });
 }
 
 void FriendService::receipt(Connection& c, Session& s, std::span<const uint8_t> body) {
@@ -77,13 +77,43 @@ void FriendService::receipt(Connection& c, Session& s, std::span<const uint8_t> 
     }
     r.senderId = sender;
     r.receiverId = s.userId;
+    withFriendship(c, s, sender, [this, r](Connection&, Session&, bool friends) {
+        if (friends) push(r.senderId, protocol::makeMessage(protocol::kCmdFriendChatReceipt, r));
+    });
+}
+
+void FriendService::withFriendship(Connection& c, const Session& s, uint32_t other,
+                                   std::function<void(Connection&, Session&, bool)> done) {
+    // While a load is under way, later messages wait behind it in the
+    // store's queue, so that none overtakes an earlier one.
+    auto known = friendsOf_.find(s.userId);
+    if (known != friendsOf_.end() && friendsLoading_.count(s.userId) == 0) {
+        Session* now = sessions_.find(c);
+        if (now) done(c, *now, known->second.count(other) > 0);
+        return;
+    }
     const uint32_t me = s.userId;
-    ask<bool>(
-        c, s, [me, sender](Store& st) { return st.areFriends(me, sender); },
-        [this, r](Connection&, Session&, bool& friends) {
-            if (friends)
-                push(r.senderId, protocol::makeMessage(protocol::kCmdFriendChatReceipt, r));
+    const uint64_t epoch = friendsEpoch_;
+    ++friendsLoading_[me];
+    ask<std::vector<uint32_t>>(
+        c, s, [me](Store& st) { return st.friendIds(me); },
+        [this, me, other, epoch, done](Connection& c, Session& s, std::vector<uint32_t>& ids) {
+            auto loading = friendsLoading_.find(me);
+            if (loading != friendsLoading_.end() && --loading->second <= 0)
+                friendsLoading_.erase(loading);
+            const std::unordered_set<uint32_t> friends(ids.begin(), ids.end());
+            const bool isFriend = friends.count(other) > 0;
+            // A load from before a change of friendships answers this one
+            // message, as the store stood when it was asked, but is not kept.
+            if (epoch == friendsEpoch_) friendsOf_[me] = friends;
+            done(c, s, isFriend);
         });
+}
+
+void FriendService::forgetFriends(uint32_t a, uint32_t b) {
+    friendsOf_.erase(a);
+    friendsOf_.erase(b);
+    ++friendsEpoch_;
 }
 
 }  // namespace server

@@ -1,8 +1,8 @@
 // The friend system's presence: who is online, and in a game, told to the
 // user's online friends as it changes.
-#include <ctime>
 
 #include "core/Connection.h"
+#include "core/UnixTime.h"
 #include "friends/FriendService.h"
 #include "store/StoreThread.h"
 
@@ -13,13 +13,16 @@ void FriendService::loggedIn(uint32_t userId) {
 }
 
 void FriendService::loggedOut(uint32_t userId) {
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    friendsOf_.erase(userId);
+    friendsLoading_.erase(userId);
+    const int64_t now = unixNow();
     store_.call<bool>(
         [userId, now](Store& st) {
             st.markSeen(userId, now);
             return true;
         },
         [](bool) {});
+    dropInvitations(userId);
     announce(userId);
 }
 

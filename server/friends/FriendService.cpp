@@ -1,11 +1,12 @@
 #include "friends/FriendService.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "core/Connection.h"
 #include "core/Log.h"
+#include "core/UnixTime.h"
 #include "friends/FriendRules.h"
+#include "friends/FriendServiceAsk.h"
 #include "front/Replies.h"
 #include "hall/ForbiddenWords.h"
 #include "hall/HallRules.h"
@@ -15,13 +16,6 @@
 #include "store/StoreThread.h"
 
 namespace server {
-namespace {
-
-int64_t unixNow() {
-    return static_cast<int64_t>(std::time(nullptr));
-}
-
-}  // namespace
 
 FriendService::FriendService(StoreThread& store, Sessions& sessions, const ForbiddenWords& words)
     : store_(store), sessions_(sessions), words_(words) {}
@@ -56,23 +50,15 @@ bool FriendService::handle(Connection& c, Session& s, uint16_t command,
         case protocol::kCmdFriendChatReceipt:
             receipt(c, s, body);
             return true;
+        case protocol::kCmdFriendInvite:
+            invite(c, s, body);
+            return true;
+        case protocol::kCmdFriendInviteAnswer:
+            answerInvitation(c, s, body);
+            return true;
         default:
             return false;
     }
-}
-
-template <typename Result>
-void FriendService::ask(Connection& c, const Session& s, std::function<Result(Store&)> work,
-                        std::function<void(Connection&, Session&, Result&)> done) {
-    std::weak_ptr<Connection> peer = c.weak_from_this();
-    uint32_t userId = s.userId;
-    store_.call<Result>(std::move(work), [this, peer, userId, done = std::move(done)](Result r) {
-        auto c = peer.lock();
-        if (!c || !c->open()) return;
-        Session* now = sessions_.find(*c);
-        if (!now || now->userId != userId) return;  // logged out since
-        done(*c, *now, r);
-    });
 }
 
 int32_t FriendService::stateOf(uint32_t userId) const {
@@ -188,6 +174,7 @@ void FriendService::answer(Connection& c, Session& s, std::span<const uint8_t> b
     const uint32_t me = s.userId;
     const uint32_t applicant = request.applicantId;
     const bool accept = request.answer == protocol::FriendApplyAnswer::kAccept;
+    if (accept) forgetFriends(me, applicant);
     ask<AnswerOutcome>(
         c, s,
         [me, applicant, accept](Store& st) {
@@ -221,6 +208,7 @@ void FriendService::unfriend(Connection& c, Session& s, std::span<const uint8_t>
         return;
     const uint32_t me = s.userId;
     const uint32_t other = request.otherId;
+    forgetFriends(me, other);
     ask<bool>(
         c, s, [me, other](Store& st) { return st.unfriend(me, other); },
         [this, me, other](Connection& c, Session&, bool& ended) {

@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "core/RateLimiter.h"
 #include "front/Sessions.h"
 #include "protocol/Body.h"
+#include "protocol/FriendTable.h"
 #include "protocol/Friends.h"
 #include "store/Store.h"
 
@@ -45,6 +48,15 @@ class FriendService {
     // 0 offline, 1 free, 2 in a game.
     int32_t stateOf(uint32_t userId) const;
 
+    // Invitations into friend tables (FriendInvitations.cpp).
+    // What they read of the tables: the user's table, or none without a
+    // seat; `full` when both seats are taken.
+    using TableOfUser =
+        std::function<std::optional<protocol::_friend_desk_rsp>(uint32_t userId, bool& full)>;
+    void setTables(TableOfUser tableOf) { tableOf_ = std::move(tableOf); }
+    // A join by code was answered (result 0: seated at deskId; else 0xB11C's).
+    void joinedTable(uint32_t userId, const std::string& code, int32_t deskId, uint8_t result);
+
   private:
     void friendList(Connection& c, Session& s, std::span<const uint8_t> body);
     void applyList(Connection& c, Session& s, std::span<const uint8_t> body);
@@ -55,6 +67,10 @@ class FriendService {
     void remark(Connection& c, Session& s, std::span<const uint8_t> body);
     void chat(Connection& c, Session& s, std::span<const uint8_t> body);
     void receipt(Connection& c, Session& s, std::span<const uint8_t> body);
+    void invite(Connection& c, Session& s, std::span<const uint8_t> body);
+    void answerInvitation(Connection& c, Session& s, std::span<const uint8_t> body);
+    // The invitee is gone: its invitations can no longer be answered.
+    void dropInvitations(uint32_t inviteeId);
 
     // A person's record on the wire, with the state and days offline of now.
     protocol::friend_info infoOf(const FriendView& v) const;
@@ -71,11 +87,37 @@ class FriendService {
     void ask(Connection& c, const Session& s, std::function<Result(Store&)> work,
              std::function<void(Connection&, Session&, Result&)> done);
 
+    // Whether `other` is a friend of the session's user, for the chat and
+    // its receipts: from the user's friend ids held in memory, loaded from
+    // the store at the user's first message (so a chat costs no store
+    // round trip on the event loop's core); `done` runs as `ask`'s does.
+    void withFriendship(Connection& c, const Session& s, uint32_t other,
+                        std::function<void(Connection&, Session&, bool)> done);
+    // A friendship begins or ends: the two users' friend ids are asked
+    // again, and a load under way when it happened is not kept.
+    void forgetFriends(uint32_t a, uint32_t b);
+
     StoreThread& store_;
     Sessions& sessions_;
     const ForbiddenWords& words_;
     std::unordered_set<uint32_t> inGame_;
     std::unordered_map<uint64_t, RateLimiter> chatRate_;  // by connection
+    // Friend ids of online users who have chatted, by user id; gone at the
+    // user's log-out.
+    std::unordered_map<uint32_t, std::unordered_set<uint32_t>> friendsOf_;
+    uint64_t friendsEpoch_ = 0;  // counts forgetFriends
+    // Loads under way, by user id (a count above 0 while any is).
+    std::unordered_map<uint32_t, int> friendsLoading_;
+
+    // An invitation forwarded and not answered yet.
+    struct Invitation {
+        uint32_t inviterId = 0;
+        int32_t deskId = 0;
+        std::string code;
+        std::string inviteeName;
+    };
+    TableOfUser tableOf_;
+    std::unordered_map<uint32_t, std::vector<Invitation>> invitations_;  // by invitee
 };
 
 }  // namespace server

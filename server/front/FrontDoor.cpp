@@ -13,6 +13,33 @@ namespace {
 
 constexpr const char* kSharedDeviceId = "00000000-0000-0000-0000-000000000000";
 
+// The refusal a request past the rate is answered with: the empty-bodied
+// failure reply of its own exchange, or 0 when it has none.
+uint16_t refusalFor(uint16_t command) {
+    switch (command) {
+        case protocol::kCmdLogin:
+            return protocol::kCmdLoginRefused2;  // "could not be served"
+        case protocol::kCmdChangeNickname:
+            return protocol::kCmdNicknameRefused;
+        case protocol::kCmdBuyProp:
+            return protocol::kCmdPropRefused;
+        case protocol::kCmdEnterRoom:
+            return protocol::kCmdRoomRefused;
+        case protocol::kCmdCreateFriendTable:
+            return protocol::kCmdFriendTableNotCreated;
+        case protocol::kCmdFriendAdd:
+            return protocol::kCmdFriendAddRefused;
+        case protocol::kCmdFriendAnswer:
+            return protocol::kCmdFriendAnswerFull;
+        case protocol::kCmdFriendDelete:
+            return protocol::kCmdFriendDeleteRefused;
+        case protocol::kCmdFriendRemark:
+            return protocol::kCmdFriendRemarkRefused;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 FrontDoor::FrontDoor(asio::io_context& loop, StoreThread& store, const ForbiddenWords& words,
@@ -25,6 +52,15 @@ FrontDoor::FrontDoor(asio::io_context& loop, StoreThread& store, const Forbidden
       loop_(loop) {
     referee_.setPlayingHook(
         [this](uint32_t userId, bool inGame) { friends_.playing(userId, inGame); });
+    // Invitations name a friend table and are answered by joining it.
+    FriendTables& friendTables = referee_.friendTables();
+    friends_.setTables([&friendTables](uint32_t userId, bool& full) {
+        return friendTables.tableOfUser(userId, full);
+    });
+    friendTables.setJoinHook(
+        [this](uint32_t userId, const std::string& code, int32_t deskId, uint8_t result) {
+            friends_.joinedTable(userId, code, deskId, result);
+        });
 }
 
 void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {
@@ -53,6 +89,19 @@ void FrontDoor::onPayload(Connection& c, std::span<const uint8_t> payload) {
         !referee_.handle(c, *s, head.command, body))
         logLine("game #%llu ignored %s (command 0x%04X)", idOf(c),
                 protocol::commandName(head.command), head.command);
+}
+
+void FrontDoor::onRefused(Connection& c, std::span<const uint8_t> payload) {
+    protocol::message_head head;
+    std::span<const uint8_t> body;
+    protocol::splitPayload(payload, head, body);
+    // Before login only a login has an answer; anything else closes as usual.
+    if (!sessions_.find(c) && head.command != protocol::kCmdLogin &&
+        head.command != protocol::kCmdHeartbeat) {
+        onPayload(c, payload);
+        return;
+    }
+    if (uint16_t refusal = refusalFor(head.command)) reply(c, refusal);
 }
 
 void FrontDoor::onClosed(Connection& c) {

@@ -42,6 +42,10 @@ class FrontDoor final : public ConnectionHandler {
 
     void onPayload(Connection& c, std::span<const uint8_t> payload) override;
     void onClosed(Connection& c) override;
+    // Past the connection's rate: a request with a refusal of its own gets
+    // it (so the game shows "failed" rather than waiting), anything else is
+    // dropped. Nothing is served and nothing reaches the store.
+    void onRefused(Connection& c, std::span<const uint8_t> payload) override;
 
   private:
     void login(Connection& c, std::span<const uint8_t> body);

@@ -2,6 +2,8 @@
 // What the game server's handlers share: replies with and without a body,
 // and the refusals of a request that is not the client's to make.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -10,6 +12,7 @@
 #include "protocol/Body.h"
 #include "protocol/Store.h"
 #include "store/Store.h"
+#include "store/StoreThread.h"
 
 namespace server {
 
@@ -44,6 +47,25 @@ bool decodeRequest(Connection& c, uint16_t command, std::span<const uint8_t> bod
     if (protocol::decodeBody(body, out)) return true;
     refuseMalformed(c, command, body.size());
     return false;
+}
+
+// Runs `work` on the store thread, then `done` on the event loop, but only
+// while `c` is open and still logged in as the same user (a reply never
+// reaches whoever logs in on the connection after a log-out).
+template <typename Result>
+void askForSession(StoreThread& store, Sessions& sessions, Connection& c, const Session& s,
+                   std::function<Result(Store&)> work,
+                   std::function<void(Connection&, Session&, Result&)> done) {
+    std::weak_ptr<Connection> peer = c.weak_from_this();
+    const uint32_t userId = s.userId;
+    store.call<Result>(std::move(work),
+                       [&sessions, peer, userId, done = std::move(done)](Result r) {
+                           auto c = peer.lock();
+                           if (!c || !c->open()) return;
+                           Session* now = sessions.find(*c);
+                           if (!now || now->userId != userId) return;  // logged out since
+                           done(*c, *now, r);
+                       });
 }
 
 }  // namespace server

@@ -7,13 +7,9 @@
 namespace server {
 
 void GatewayService::onPayload(Connection& c, std::span<const uint8_t> payload) {
-    protocol::ByteReader r(payload);
     protocol::message_head head;
     protocol::GatewayRequest request;
-    bool wellFormed = protocol::decode(r, head) && head.command == protocol::kCmdGateway &&
-                      r.remaining() == protocol::kGatewayRequestBytes &&
-                      protocol::decode(r, request) && request.gameId >= 0;
-    if (!wellFormed) {
+    if (!protocol::decodeGatewayRequestPayload(payload, head, request)) {
         logLine("gateway #%llu refused a malformed request (command 0x%04X, %zu bytes)",
                 static_cast<unsigned long long>(c.id()), head.command, payload.size());
         c.close(CloseReason::Refused);

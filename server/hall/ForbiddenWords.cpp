@@ -1,6 +1,7 @@
 #include "hall/ForbiddenWords.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace server {
 namespace {
@@ -44,14 +45,23 @@ bool ForbiddenWords::load(const std::string& path, std::string& error) {
         error = path + ": cannot read the forbidden words";
         return false;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string_view w = trimmed(line);
-        if (w.rfind("\xEF\xBB\xBF", 0) == 0) w.remove_prefix(3);  // a byte-order mark
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    loadText(text);
+    return true;
+}
+
+void ForbiddenWords::loadText(std::string_view text) {
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view w = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        // A byte-order mark goes before the trimming, so that what follows it
+        // is trimmed like any other line.
+        if (w.rfind("\xEF\xBB\xBF", 0) == 0) w.remove_prefix(3);
+        w = trimmed(w);
         if (w.empty() || w.front() == '#') continue;
         add(w);
     }
-    return true;
 }
 
 std::string_view ForbiddenWords::find(std::string_view text) const {

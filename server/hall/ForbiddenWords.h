@@ -14,9 +14,12 @@ class ForbiddenWords {
     ForbiddenWords();
     // Adds the words of `path`; false with `error` when it cannot be read.
     bool load(const std::string& path, std::string& error);
+    // Adds the words of a word file's text.
+    void loadText(std::string_view text);
     // The first listed word found in `text`, or an empty view.
     std::string_view find(std::string_view text) const;
     size_t size() const { return words_.size(); }
+    const std::vector<std::string>& words() const { return words_; }
 
   private:
     void add(std::string_view word);

@@ -1,9 +1,8 @@
 #include "hall/HallService.h"
 
-#include <ctime>
-
 #include "core/Connection.h"
 #include "core/Log.h"
+#include "core/UnixTime.h"
 #include "front/Replies.h"
 #include "hall/ForbiddenWords.h"
 #include "hall/HallRules.h"
@@ -16,10 +15,6 @@
 
 namespace server {
 namespace {
-
-int64_t unixNow() {
-    return static_cast<int64_t>(std::time(nullptr));
-}
 
 // This game's record of an account that has none (yet).
 constexpr GameRecord kNoRecord{kHallGameId, 0, 0, 0, 0, 0};
@@ -100,15 +95,7 @@ bool HallService::handle(Connection& c, Session& s, uint16_t command,
 template <typename Result>
 void HallService::ask(Connection& c, const Session& s, std::function<Result(Store&)> work,
                       std::function<void(Connection&, Session&, Result&)> done) {
-    std::weak_ptr<Connection> peer = c.weak_from_this();
-    uint32_t userId = s.userId;
-    store_.call<Result>(std::move(work), [this, peer, userId, done = std::move(done)](Result r) {
-        auto c = peer.lock();
-        if (!c || !c->open()) return;
-        Session* now = sessions_.find(*c);
-        if (!now || now->userId != userId) return;  // logged out since
-        done(*c, *now, r);
-    });
+    askForSession(store_, sessions_, c, s, std::move(work), std::move(done));
 }
 
 void HallService::roomList(Connection& c, Session& s, std::span<const uint8_t> body) {

@@ -95,9 +95,10 @@ LookupEndpoint::LookupEndpoint(asio::io_context& loop, std::string path, std::st
 
 LookupEndpoint::~LookupEndpoint() = default;
 
-void LookupEndpoint::accept(asio::ip::tcp::socket socket) {
+void LookupEndpoint::accept(asio::ip::tcp::socket socket, std::shared_ptr<void> token) {
     auto c = std::make_shared<LookupConnection>(*this, std::move(socket), ++lastId_);
     open_.emplace(lastId_, c);
+    if (token) tokens_.emplace(lastId_, std::move(token));
     c->start();
 }
 

@@ -21,7 +21,8 @@ class LookupEndpoint {
                    std::chrono::milliseconds timeout);
     ~LookupEndpoint();
 
-    void accept(asio::ip::tcp::socket socket);
+    // `token` is kept while the connection is open (the per-address count).
+    void accept(asio::ip::tcp::socket socket, std::shared_ptr<void> token = nullptr);
     void closeAll();
     size_t size() const { return open_.size(); }
 
@@ -30,13 +31,17 @@ class LookupEndpoint {
 
   private:
     friend class LookupConnection;
-    void forget(uint64_t id) { open_.erase(id); }
+    void forget(uint64_t id) {
+        tokens_.erase(id);
+        open_.erase(id);
+    }
 
     asio::io_context& loop_;
     std::string path_;
     std::string body_;
     std::chrono::milliseconds timeout_;
     std::unordered_map<uint64_t, std::shared_ptr<LookupConnection>> open_;
+    std::unordered_map<uint64_t, std::shared_ptr<void>> tokens_;
     uint64_t lastId_ = 0;
 };
 

@@ -1,7 +1,7 @@
 // Accounts, records, props and rewards of the SQLite store.
 #include <algorithm>
-#include <ctime>
 
+#include "core/UnixTime.h"
 #include "store/DeviceHash.h"
 #include "store/SqliteStoreImpl.h"
 
@@ -69,25 +69,34 @@ std::optional<Account> SqliteStoreImpl::loginGuest(std::string_view package,
                                                    std::string_view deviceId,
                                                    const NewAccount& fresh) {
     std::string hash = deviceHash(salt_, package, deviceId);
-    int64_t now = static_cast<int64_t>(std::time(nullptr));
+    int64_t now = unixNow();
     Statement* touch = statement("UPDATE accounts SET last_login = ?2 WHERE user_id = ?1;");
     if (hash.empty() || !touch) return std::nullopt;
     bool created = false;
     std::optional<uint32_t> id;
     {
         Transaction t(*this);
-        if (!t.begun()) return std::nullopt;
-        id = findGuest(package, hash);
-        if (id) {
-            Use use(*touch);
-            sqlite3_bind_int64(use.s, 1, *id);
-            sqlite3_bind_int64(use.s, 2, now);
-            if (sqlite3_step(use.s) != SQLITE_DONE) return std::nullopt;
-        } else {
-            id = createGuest(package, hash, fresh, now);
-            created = true;
+        if (t.begun()) {
+            id = findGuest(package, hash);
+            if (id) {
+                Use use(*touch);
+                sqlite3_bind_int64(use.s, 1, *id);
+                sqlite3_bind_int64(use.s, 2, now);
+                if (sqlite3_step(use.s) != SQLITE_DONE) id.reset();
+            } else {
+                id = createGuest(package, hash, fresh, now);
+                created = true;
+            }
+            if (id && !t.commit()) id.reset();
         }
-        if (!id || !t.commit()) return std::nullopt;
+    }
+    if (!id) {
+        // The file cannot be written (full, locked, read-only): an account
+        // that exists still logs in, without its login time, so a player
+        // can come back to a game that is running. A new one cannot be made.
+        created = false;
+        id = findGuest(package, hash);
+        if (!id) return std::nullopt;
     }
     std::optional<Account> a = account(*id, fresh.gameId);
     if (a) a->created = created;

@@ -1,14 +1,9 @@
 // Friendships, applications and remarks of the SQLite store.
-#include <ctime>
-
+#include "core/UnixTime.h"
 #include "store/SqliteStoreImpl.h"
 
 namespace server {
 namespace {
-
-int64_t unixNow() {
-    return static_cast<int64_t>(std::time(nullptr));
-}
 
 // The columns every person query selects, in this order, after the user id.
 #define FRIEND_PERSON_COLUMNS                                                               \

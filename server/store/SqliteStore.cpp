@@ -1,8 +1,8 @@
 #include "store/SqliteStore.h"
 
 #include <cstdint>
-#include <ctime>
 
+#include "core/UnixTime.h"
 #include "store/DeviceHash.h"
 #include "store/SqliteStoreImpl.h"
 
@@ -122,11 +122,11 @@ SqliteStoreImpl::~SqliteStoreImpl() {
     sqlite3_close_v2(db_);
 }
 
-bool SqliteStoreImpl::open(const std::string& path, std::string& error) {
+bool SqliteStoreImpl::open(const std::string& path, std::string& error, int busyMilliseconds) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
         return fail(path + ": cannot open", error);
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, busyMilliseconds);
     if (!migrate(path, error)) return false;
     if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=NORMAL;"))
         return fail(path + ": cannot switch to WAL", error);
@@ -217,7 +217,7 @@ int32_t SqliteStoreImpl::registerDevice(int32_t gameNumber, std::string_view dev
     // A device seen before keeps its flag and only last_seen moves. (An
     // upsert would spend a number of the AUTOINCREMENT sequence on every
     // repeated registration.)
-    sqlite3_int64 now = static_cast<sqlite3_int64>(std::time(nullptr));
+    sqlite3_int64 now = static_cast<sqlite3_int64>(unixNow());
     Statement* touch = statement("UPDATE registrations SET last_seen = ?2 WHERE flag = ?1;");
     Statement* insert = statement(
         "INSERT INTO registrations (game_number, device_id, registered_at, last_seen)"
@@ -253,9 +253,10 @@ sqlite3_int64 SqliteStoreImpl::findFlag(int32_t gameNumber, std::string_view dev
     return sqlite3_step(use.s) == SQLITE_ROW ? sqlite3_column_int64(use.s, 0) : 0;
 }
 
-std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error) {
+std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error,
+                                       int busyMilliseconds) {
     auto store = std::make_unique<SqliteStoreImpl>();
-    if (!store->open(path, error)) return nullptr;
+    if (!store->open(path, error, busyMilliseconds)) return nullptr;
     return store;
 }
 

@@ -14,6 +14,9 @@ namespace server {
 inline constexpr int kSchemaVersion = 5;
 
 // Opens (creating when absent) and migrates; null with `error` set on failure.
-std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error);
+// A statement that finds the file locked by another process waits up to
+// `busyMilliseconds`, then fails like any other store failure.
+std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error,
+                                       int busyMilliseconds = 5000);
 
 }  // namespace server

@@ -18,7 +18,7 @@ namespace server {
 class SqliteStoreImpl final : public Store {
   public:
     ~SqliteStoreImpl() override;
-    bool open(const std::string& path, std::string& error);
+    bool open(const std::string& path, std::string& error, int busyMilliseconds);
 
     int32_t registerDevice(int32_t gameNumber, std::string_view deviceId) override;
     std::optional<Account> loginGuest(std::string_view package, std::string_view deviceId,

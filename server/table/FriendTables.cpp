@@ -76,6 +76,16 @@ std::optional<protocol::_friend_desk_rsp> FriendTables::deskInfo(int32_t deskId)
     return protocol::_friend_desk_rsp{t.roomId, t.deskId, t.ownerId, t.code};
 }
 
+std::optional<protocol::_friend_desk_rsp> FriendTables::tableOfUser(uint32_t userId,
+                                                                    bool& full) const {
+    auto d = deskOf_.find(userId);
+    if (d == deskOf_.end()) return std::nullopt;
+    auto t = tables_.find(d->second);
+    if (t == tables_.end()) return std::nullopt;
+    full = t->second->places[0].taken && t->second->places[1].taken;
+    return deskInfo(d->second);
+}
+
 // ---- Sending ------------------------------------------------------------------
 
 void FriendTables::toPlace(const Table& t, int32_t place, std::span<const uint8_t> payload) {
@@ -88,6 +98,12 @@ void FriendTables::toBoth(const Table& t, uint16_t command, const T& body) {
     auto payload = protocol::makeMessage(command, body);
     toPlace(t, 0, payload);
     toPlace(t, 1, payload);
+}
+
+void FriendTables::refuse(Connection& c, uint32_t userId, const std::string& code, int32_t deskId,
+                          uint8_t result) {
+    refuseJoin(c, result);
+    if (joinHook_) joinHook_(userId, code, deskId, result);
 }
 
 void FriendTables::sendPlayers(const Table& t) {
@@ -152,13 +168,13 @@ void FriendTables::join(Connection& c, Session& s, std::span<const uint8_t> body
     auto code = byCode_.find(request.code);
     if (request.gameId != kHallGameId || !isFriendRoom(request.roomId) || code == byCode_.end()) {
         logLine("game #%llu user %u: no friend table with that code", idOf(c), userId);
-        refuseJoin(c, protocol::FriendDeskRefused::kNoSuchTable);
+        refuse(c, userId, request.code, 0, protocol::FriendDeskRefused::kNoSuchTable);
         return;
     }
     // A seat held anywhere, this table's own included, leaves no place here.
     const Table& found = *tables_.at(code->second);
     if (!mayTakeSeat(userId) || (found.places[0].taken && found.places[1].taken)) {
-        refuseJoin(c, protocol::FriendDeskRefused::kFull);
+        refuse(c, userId, request.code, found.deskId, protocol::FriendDeskRefused::kFull);
         return;
     }
     asking_.insert(userId);
@@ -171,16 +187,18 @@ void FriendTables::join(Connection& c, Session& s, std::span<const uint8_t> body
         if (!s || s->userId != userId) return;
         auto it = tables_.find(deskId);
         if (it == tables_.end() || it->second->code != wanted) {
-            refuseJoin(*c, protocol::FriendDeskRefused::kNoSuchTable);  // closed meanwhile
+            // closed meanwhile
+            refuse(*c, userId, wanted, 0, protocol::FriendDeskRefused::kNoSuchTable);
             return;
         }
         Table& t = *it->second;
         if (!mayTakeSeat(userId) || (t.places[0].taken && t.places[1].taken)) {
-            refuseJoin(*c, protocol::FriendDeskRefused::kFull);
+            refuse(*c, userId, wanted, t.deskId, protocol::FriendDeskRefused::kFull);
             return;
         }
         s->roomId = t.roomId;
         seatJoiner(t, *c, std::move(info));
+        if (joinHook_) joinHook_(userId, wanted, deskId, 0);
     });
 }
 

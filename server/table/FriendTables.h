@@ -11,6 +11,7 @@
 // Event-loop thread only.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -66,6 +67,18 @@ class FriendTables {
 
     size_t tables() const { return tables_.size(); }
 
+    // What the friend system's invitations (friends/FriendInvitations.cpp)
+    // read and hear of the tables.
+    // The user's table as 0xB119 names it (the owner of now), or none when
+    // the user holds no seat; `full` tells whether both seats are taken.
+    std::optional<protocol::_friend_desk_rsp> tableOfUser(uint32_t userId, bool& full) const;
+    // After every join by code that got as far as an answer: result 0 when
+    // the user sat down at `deskId`, else the 0xB11C result (deskId 0 when
+    // no table has that code).
+    using JoinHook = std::function<void(uint32_t userId, const std::string& code, int32_t deskId,
+                                        uint8_t result)>;
+    void setJoinHook(JoinHook hook) { joinHook_ = std::move(hook); }
+
   private:
     struct Place {
         bool taken = false;
@@ -97,6 +110,8 @@ class FriendTables {
     template <class T>
     void toBoth(const Table& t, uint16_t command, const T& body);
     void sendPlayers(const Table& t);
+    void refuse(Connection& c, uint32_t userId, const std::string& code, int32_t deskId,
+                uint8_t result);
 
     Referee& referee_;
     StoreThread& store_;
@@ -106,6 +121,7 @@ class FriendTables {
     std::unordered_map<uint32_t, int32_t> deskOf_;
     std::unordered_set<uint32_t> asking_;
     std::mt19937 rng_;
+    JoinHook joinHook_;
 };
 
 }  // namespace server

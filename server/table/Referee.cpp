@@ -5,6 +5,7 @@
 
 #include "core/Connection.h"
 #include "core/Log.h"
+#include "core/UnixTime.h"
 #include "front/Replies.h"
 #include "hall/HallRules.h"
 #include "protocol/Commands.h"
@@ -57,7 +58,7 @@ protocol::player_info tablePlayerInfo(uint32_t userId, const std::optional<Accou
 
 bool ownsBoardSkin(Store& st, uint32_t userId, int32_t skin) {
     if (skin == 0) return true;
-    int64_t now = static_cast<int64_t>(std::time(nullptr));
+    int64_t now = unixNow();
     for (const PropHolding& p : st.props(userId, now))
         if (p.propId == protocol::kBoardSkinPropBase + skin) return true;
     return false;

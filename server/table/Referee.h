@@ -66,6 +66,9 @@ class Referee {
     // For the log and tests: tables and waiting players.
     size_t tables() const { return tables_.size(); }
 
+    // The friend tables, for the friend system's invitations.
+    FriendTables& friendTables() { return friends_; }
+
     // What the friend tables (table/FriendTables.h) use of the referee.
     // A desk id no table has had since the server started.
     int32_t newDeskId() { return ++lastDesk_; }

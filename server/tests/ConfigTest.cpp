@@ -46,6 +46,24 @@ TEST(ConfigTest, FileInTheDataDirectoryThenFlagsOverIt) {
     EXPECT_EQ(c.frameWord, 0x01020304u);
 }
 
+TEST(ConfigTest, TheFrontDoorsLimits) {
+    ServerConfig c;
+    std::string error;
+    ASSERT_TRUE(load({}, c, error)) << error;
+    EXPECT_EQ(c.maxConnectionsPerAddress, 64u);
+    EXPECT_EQ(c.frameTimeoutSeconds, 10);
+    EXPECT_EQ(c.storeBusySeconds, 5);
+    ASSERT_TRUE(load({"--max-connections-per-address", "3", "--frame-timeout=2",
+                      "--store-busy-timeout", "0.25"},
+                     c, error))
+        << error;
+    EXPECT_EQ(c.maxConnectionsPerAddress, 3u);
+    EXPECT_EQ(c.frameTimeoutSeconds, 2);
+    EXPECT_EQ(c.storeBusySeconds, 0.25);
+    // No cap of 0: a server that lets nobody in is a mistake, not a setting.
+    EXPECT_FALSE(load({"--max-connections-per-address", "0"}, c, error));
+}
+
 TEST(ConfigTest, TheRefereesClocksAndHousePlayers) {
     ServerConfig c;
     std::string error;
@@ -78,6 +96,10 @@ TEST(ConfigTest, BadInputIsReportedWithWhere) {
         {{"--game-port"}, "", "needs a value"},
         {{"--config", file}, "game-port 7300\n", "bad.conf:1"},
         {{"--config", file}, "\nidle-exit = soon\n", "bad.conf:2"},
+        // Not a number at all, though the number reader takes it.
+        {{"--config", file}, "turn-seconds = nan\n", "bad.conf:1"},
+        {{"--rate-limit", "-nan"}, "", "bad value"},
+        {{"--grace-seconds", "inf"}, "", "bad value"},
         {{"--config", dir.path() + "/missing.conf"}, "", "cannot read"},
     };
     for (const Case& t : cases) {

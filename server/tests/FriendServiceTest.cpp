@@ -1,5 +1,6 @@
 // The friend system over the wire, on a server object: the limit of 60
-// friends a side, and requests in another user's name.
+// friends a side, requests in another user's name, and the chat's
+// friendship check across friendships that end and begin again.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -93,6 +94,65 @@ TEST_F(FriendServiceTest, AnAcceptanceIsRefusedWhenTheOtherSideHasSixtyFriends) 
     ASSERT_TRUE(decodeBody(*added, f));
     EXPECT_EQ(f.userId, ug->userId);
     EXPECT_EQ(f.state, kFriendFree);
+}
+
+// The chat checks friendships from friend ids it keeps in memory after a
+// user's first message; an ended or a new friendship must show at once.
+TEST_F(FriendServiceTest, ChatFollowsAFriendshipThatEndsAndBeginsAgain) {
+    TestPeer a(port()), g(port());
+    auto ua = logIn(a, "device-a");
+    auto ug = logIn(g, "device-g");
+    ASSERT_TRUE(ua && ug);
+    auto befriend = [&] {
+        ASSERT_TRUE(send(a, kCmdFriendAdd, FriendPairRequest{ua->userId, ug->userId}));
+        ASSERT_TRUE(until(g, kCmdFriendApplied));
+        ASSERT_TRUE(send(g, kCmdFriendAnswer, FriendApplyAnswer{ug->userId, ua->userId, 1}));
+        ASSERT_TRUE(until(a, kCmdFriendAdded));
+        ASSERT_TRUE(until(g, kCmdFriendAdded));
+    };
+    uint32_t sequence = 0;
+    auto say = [&] {
+        FriendChatMessage m;
+        m.sequence = ++sequence;
+        m.senderId = ua->userId;
+        m.receiverId = ug->userId;
+        m.text = "hello";
+        return send(a, kCmdFriendChat, m);
+    };
+    befriend();
+    ASSERT_TRUE(say());
+    auto heard = until(g, kCmdFriendChat);
+    ASSERT_TRUE(heard);
+    FriendChatMessage m;
+    ASSERT_TRUE(decodeBody(*heard, m));
+    EXPECT_EQ(m.sequence, 1u);
+    FriendChatReceipt r;
+    r.sequence = 1;
+    r.senderId = ua->userId;
+    r.receiverId = ug->userId;
+    ASSERT_TRUE(send(g, kCmdFriendChatReceipt, r));
+    auto receipt = until(a, kCmdFriendChatReceipt);
+    ASSERT_TRUE(receipt);
+    ASSERT_TRUE(decodeBody(*receipt, r));
+    EXPECT_EQ(r.sequence, 1u);
+
+    // g ends it: a's next message is not delivered.
+    ASSERT_TRUE(send(g, kCmdFriendDelete, FriendPairRequest{ug->userId, ua->userId}));
+    ASSERT_TRUE(until(g, kCmdFriendDeleteDone));
+    ASSERT_TRUE(until(a, kCmdFriendRemoved));
+    ASSERT_TRUE(say());
+    auto failed = until(a, kCmdFriendChatFailed);
+    ASSERT_TRUE(failed);
+    ASSERT_TRUE(decodeBody(*failed, r));
+    EXPECT_EQ(r.sequence, 2u);
+
+    // Friends again: delivered again.
+    befriend();
+    ASSERT_TRUE(say());
+    heard = until(g, kCmdFriendChat);
+    ASSERT_TRUE(heard);
+    ASSERT_TRUE(decodeBody(*heard, m));
+    EXPECT_EQ(m.sequence, 3u);
 }
 
 TEST_F(FriendServiceTest, RequestsInAnotherUsersNameCloseTheConnection) {

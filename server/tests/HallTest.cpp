@@ -247,8 +247,9 @@ TEST(ForbiddenWordsFileTest, NamedFileIsReadAndAnUnreadableOneStopsTheStart) {
     }
     config.forbiddenWordsFile = dir.path() + "/words.txt";
     {
+        // A byte-order mark, then an indented first word: trimmed all the same.
         std::ofstream(config.forbiddenWordsFile) << "\xEF\xBB\xBF"
-                                                    "first\r\n  spaced  \n";
+                                                    "  first\r\n  spaced  \n";
     }
     RunningServer s(config);
     ASSERT_TRUE(s.started()) << s.error();

@@ -37,6 +37,25 @@ TestPeer::TestPeer(uint16_t port) {
     }
 }
 
+TestPeer::TestPeer(uint16_t port, const char* fromAddress, int receiveBuffer) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return;
+    if (receiveBuffer > 0)
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, fromAddress, &from.sin_addr);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
 TestPeer::~TestPeer() {
     if (fd_ >= 0) ::close(fd_);
 }

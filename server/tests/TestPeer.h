@@ -19,11 +19,16 @@ using namespace std::chrono_literals;
 class TestPeer {
   public:
     explicit TestPeer(uint16_t port);
+    // From another loopback address (127.0.0.2, ...), so as not to count
+    // against the per-address cap of 127.0.0.1; a receive buffer of
+    // `receiveBuffer` bytes when above 0 (a peer that reads slowly).
+    TestPeer(uint16_t port, const char* fromAddress, int receiveBuffer = 0);
     ~TestPeer();
     TestPeer(const TestPeer&) = delete;
     TestPeer& operator=(const TestPeer&) = delete;
 
     bool connected() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
     bool sendRaw(const std::vector<uint8_t>& bytes);
     bool sendPayload(const std::vector<uint8_t>& payload);
     // One whole unscrambled payload, or nothing when the time-out passes or

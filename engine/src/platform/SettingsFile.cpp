@@ -53,11 +53,19 @@ bool decodeValue(const json& entry, UserDefault::Value& out) {
     if (name == "bool" && value->is_boolean()) {
         out = value->get<bool>();
     } else if (name == "int" && value->is_number_integer()) {
-        const auto v = value->get<int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-            return false;
+        // An unsigned number is compared as one: read as signed, those above
+        // the signed 64-bit range would wrap round to small negative values.
+        if (value->is_number_unsigned()) {
+            const auto v = value->get<uint64_t>();
+            if (v > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+            out = static_cast<int>(v);
+        } else {
+            const auto v = value->get<int64_t>();
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                return false;
+            }
+            out = static_cast<int>(v);
         }
-        out = static_cast<int>(v);
     } else if (name == "float" && value->is_number()) {
         out = nearestFloat(value->get<double>());
     } else if (name == "double" && value->is_number()) {

@@ -9,21 +9,11 @@
 #include "engine/UserDefault.h"
 #include "friends/SaveFriendSystemMoudle.h"
 #include "lobby/SaveUserInfoModule.h"
-#include "protocol/Bytes.h"
 
 namespace {
 
-constexpr size_t kHeadBytes = 12;
-
 std::string unreadKey(uint32_t friendId) {
     return std::to_string(friendId) + "hasmessage";
-}
-
-// The text of a fixed field: up to its first zero.
-std::string fieldText(const char* bytes, size_t width) {
-    size_t n = 0;
-    while (n < width && bytes[n] != 0) ++n;
-    return std::string(bytes, n);
 }
 
 }  // namespace
@@ -60,13 +50,7 @@ bool FriendChatFileManager::saveFriendChatMessage(const _friend_chat_message& me
                                                   const std::string& fileName) {
     const std::string path = pathOf(fileName);
     if (path.empty() || message.text.size() >= _friend_chat_message::kTextBytes) return false;
-    protocol::ByteWriter w(kHeadBytes + message.text.size() + _friend_chat_message::kCaptionBytes);
-    w.u32(message.sequence);
-    w.u32(message.direction);
-    w.u32(static_cast<uint32_t>(message.text.size()));
-    w.bytes(std::span(reinterpret_cast<const uint8_t*>(message.text.data()), message.text.size()));
-    w.text(message.caption, _friend_chat_message::kCaptionBytes);
-    const std::vector<uint8_t>& bytes = w.data();
+    const std::vector<uint8_t> bytes = encodeChatRecord(message);
     std::lock_guard hold(lock_);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -84,25 +68,9 @@ void FriendChatFileManager::getFriendChatMessage(std::vector<_friend_chat_messag
     if (path.empty()) return;
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
-    std::vector<uint8_t> all((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-    size_t at = 0;
-    while (all.size() - at >= kHeadBytes) {
-        protocol::ByteReader r(std::span<const uint8_t>(all).subspan(at, kHeadBytes));
-        _friend_chat_message m;
-        uint32_t length = 0;
-        r.u32(m.sequence);
-        r.u32(m.direction);
-        r.u32(length);
-        if (length >= _friend_chat_message::kTextBytes) return;
-        const size_t whole = kHeadBytes + length + _friend_chat_message::kCaptionBytes;
-        if (all.size() - at < whole) return;  // torn at the end
-        const char* text = reinterpret_cast<const char*>(all.data() + at + kHeadBytes);
-        m.text = fieldText(text, length);
-        m.caption = fieldText(text + length, _friend_chat_message::kCaptionBytes - 1);
-        out.push_back(std::move(m));
-        at += whole;
-    }
+    const std::vector<uint8_t> all((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+    decodeChatRecords(all, out);
 }
 
 bool FriendChatFileManager::deleteChatMessageByID(uint32_t friendId) {

@@ -332,5 +332,23 @@ TEST(ForbiddenWordCheck, FindsListedWordsAnywhereAsExactBytes) {
     reloadForbiddenWords();
 }
 
+// The list's text: groups, comments, blank lines, and a byte-order mark in
+// front of an indented first word, which is trimmed like every other line.
+TEST(ForbiddenWordCheck, TheListIsReadLineByLineIntoGroups) {
+    using Groups = std::vector<std::vector<std::string>>;
+    struct Case {
+        std::string text;
+        Groups groups;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"\xEF\xBB\xBF  first \r\n# a comment\n\n\tsecond\n", {{"first", "second"}}},
+             {"\xEF\xBB\xBF# group: one\na\n# group: two\nb\r\n# group: empty\n", {{"a"}, {"b"}}},
+             {"", {{}}},
+             {"# only comments\n   \n", {{}}}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseForbiddenWords(c.text), c.groups);
+    }
+}
+
 }  // namespace
 }  // namespace friendstest

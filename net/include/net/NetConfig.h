@@ -22,6 +22,7 @@
 // Numbers may be decimal or 0x-hex; a value that does not parse keeps the
 // default and is reported in one log line.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ std::vector<uint8_t> defaultAddressTable();
 // The settings as fivara.conf gives them (through the bridge's online
 // parameters). Main thread only.
 NetConfig configFromOnlineParams();
+// The same from any source of fivara.conf's values ("" when a key is absent).
+using Params = std::function<std::string(const std::string& key)>;
+NetConfig configFromParams(const Params& param);
 
 // The settings the network code uses from now on; thread-safe. Read on the
 // main thread at launch; tests set their own.

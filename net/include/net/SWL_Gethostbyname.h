@@ -45,6 +45,9 @@ uint32_t SWL_RevealAddress(uint32_t address, const std::string& canonicalName,
 // The address file's address for a host: fetched from the file store and
 // undisguised; 0 when absent, too long or not a dotted address.
 uint32_t GetFromAli(const std::string& host, const net::NetConfig& config, double timeoutSeconds);
+// The address an address file's body gives: undisguised with `offset`; 0
+// when it is not a dotted address.
+uint32_t SWL_AddressFromLookupFile(const std::string& body, uint8_t offset);
 
 // A DNS reply to a query with this identifier; the A addresses it holds, none
 // for a refusal, a mismatched id or a malformed message.

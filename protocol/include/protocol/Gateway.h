@@ -15,10 +15,12 @@
 // | 4      | 2     | its TCP port, uint16 little-endian             |
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "protocol/Bytes.h"
 #include "protocol/Commands.h"
+#include "protocol/MessageHead.h"
 
 namespace protocol {
 
@@ -44,5 +46,15 @@ bool decode(ByteReader& r, GatewayRequest& m);
 void encode(ByteWriter& w, const GatewayReply& m);
 // Refuses a short body, and an address or port of 0: no server can be there.
 bool decode(ByteReader& r, GatewayReply& m);
+
+// Whole payloads, head included; `head` is filled whenever there is one.
+// The gateway's reading of a request: command 0x1010, exactly a request body
+// and a game id of 0 or more.
+bool decodeGatewayRequestPayload(std::span<const uint8_t> payload, message_head& head,
+                                 GatewayRequest& m);
+// The game's reading of a reply: command 0x1010 and a reply body (anything
+// behind it is ignored).
+bool decodeGatewayReplyPayload(std::span<const uint8_t> payload, message_head& head,
+                               GatewayReply& m);
 
 }  // namespace protocol

@@ -8,6 +8,7 @@
 #include "protocol/Body.h"
 #include "protocol/Commands.h"
 #include "protocol/Defaults.h"
+#include "protocol/Friends.h"
 #include "protocol/Gateway.h"
 #include "protocol/Hall.h"
 #include "protocol/Session.h"
@@ -78,7 +79,8 @@ Bot::Bot(asio::io_context& io, const BotOptions& options, std::string deviceId, 
       chatTimer_(io),
       watchdog_(io),
       reader_(options.frameWord, protocol::kMaxPayload),
-      deviceId_(std::move(deviceId)) {
+      deviceId_(std::move(deviceId)),
+      roleTimer_(io) {
     result_.index = index;
 }
 
@@ -102,6 +104,8 @@ const char* Bot::doing(Phase p) {
             return "playing";
         case Phase::Leaving:
             return "leaving the table";
+        case Phase::Idle:
+            return "idle in the hall";
         case Phase::Done:
             return "done";
     }
@@ -212,6 +216,8 @@ void Bot::readMore() {
 void Bot::onPayload(std::span<const uint8_t> payload) {
     protocol::message_head head;
     std::span<const uint8_t> body;
+    if (recordFrom_ != Clock::time_point{} && Clock::now() >= recordFrom_)
+        ++result_.messagesReceived;
     if (protocol::splitPayload(payload, head, body)) onMessage(head.command, body);
 }
 
@@ -225,7 +231,21 @@ void Bot::onMessage(uint16_t command, std::span<const uint8_t> body) {
             if (phase_ == Phase::LoggingIn) fail("the game server refused the login");
             return;
         case kCmdRoomList:
+            if (phase_ == Phase::Idle) return onHallAnswer(roomListDue_);
             return onRoomList(body);
+        case kCmdFriendListReply:
+            if (phase_ == Phase::Idle) onHallAnswer(friendListDue_);
+            return;
+        case kCmdFriendApplied:
+            return onFriendApplied(body);
+        case kCmdFriendAdded:
+            return onFriendAdded(body);
+        case kCmdFriendChat:
+            return onFriendChat(body);
+        case kCmdFriendChatReceipt:
+            return onFriendReceipt(body, false);
+        case kCmdFriendChatFailed:
+            return onFriendReceipt(body, true);
         case kCmdRoomEntered:
             if (phase_ == Phase::Entering) {
                 say("entered room " + std::to_string(result_.roomId));
@@ -306,6 +326,7 @@ void Bot::onLoginAccepted(std::span<const uint8_t> body) {
     result_.points = back.points;
     reader_.setCap(protocol::kMaxPayload);
     say("logged in as " + back.nickname + " (user " + std::to_string(back.userId) + ")");
+    if (options_.role != BotRole::Play) return startRole();
     phase_ = Phase::RoomList;
     send(protocol::kCmdRoomList,
          protocol::GameAndUserRequest{protocol::kDefaultGameId, back.userId});
@@ -403,9 +424,7 @@ void Bot::onMoveMade(std::span<const uint8_t> body) {
     ++gameMoves_;
     if (move.seat == seat_ && awaitingEcho_) {
         awaitingEcho_ = false;
-        const auto waited = Clock::now() - scheduledAt_;
-        result_.echoMicros.push_back(static_cast<uint32_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(waited).count()));
+        keepSample(result_.echoMicros, scheduledAt_);
     }
 }
 
@@ -551,9 +570,10 @@ void Bot::sendMove(int32_t x, int32_t y) {
     // Behind the later of the due time and the call: what the server's
     // lateness made late is in the echo's time already.
     const auto couldSend = std::max(scheduledAt_, calledAt_);
-    result_.sendLateMicros.push_back(static_cast<uint32_t>(std::max<int64_t>(
-        0,
-        std::chrono::duration_cast<std::chrono::microseconds>(lastMoveSent_ - couldSend).count())));
+    if (scheduledAt_ >= recordFrom_)
+        result_.sendLateMicros.push_back(static_cast<uint32_t>(std::max<int64_t>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(lastMoveSent_ - couldSend)
+                   .count())));
     ++result_.movesSent;
     sendAtTable(protocol::kCmdMove, protocol::MoveChessPieceStruct{seat_, x, y, seat_ + 1});
 }
@@ -586,19 +606,9 @@ void Bot::heartbeatTick() {
     });
 }
 
-template <class T>
-void Bot::send(uint16_t command, const T& body) {
-    sendFrame(protocol::makeFrame(command, body, options_.frameWord));
-}
-
-template <class T>
-void Bot::sendAtTable(uint16_t command, const T& body) {
-    const protocol::RoutingPrefix route{result_.roomId, deskId_, result_.userId};
-    sendFrame(protocol::makeTableFrame(command, route, body, options_.frameWord));
-}
-
 void Bot::sendFrame(std::vector<uint8_t> frame) {
     if (phase_ == Phase::Done) return;
+    if (recordFrom_ != Clock::time_point{} && Clock::now() >= recordFrom_) ++result_.messagesSent;
     output_.push_back(std::move(frame));
     if (!writing_) writeNext();
 }
@@ -650,6 +660,7 @@ void Bot::stop() {
     moveTimer_.cancel();
     chatTimer_.cancel();
     watchdog_.cancel();
+    roleTimer_.cancel();
     asio::error_code ignored;
     if (socket_.is_open() && !writing_) {
         // What is queued (the log-out) goes out before the socket closes.

@@ -18,6 +18,7 @@
 #include "BotResult.h"
 #include "TableBoard.h"
 #include "ThinkWorker.h"
+#include "protocol/Body.h"
 #include "protocol/Frame.h"
 #include "protocol/MessageHead.h"
 
@@ -38,6 +39,15 @@ class Bot {
     void abort(const std::string& why);
     bool done() const { return phase_ == Phase::Done; }
 
+    // The load roles (BotLoad.cpp).
+    // The bot a chat bot befriends and chats with (the other of its pair).
+    void setPartner(Bot* partner) { partner_ = partner; }
+    // Latencies of what is due before `from`, and messages before it, are
+    // not kept.
+    void recordFrom(std::chrono::steady_clock::time_point from) { recordFrom_ = from; }
+    // The end of a bounded run: the bot logs out and counts as finished.
+    void endRun();
+
   private:
     enum class Phase {
         Gateway,     // asking the gateway for the game server
@@ -49,6 +59,7 @@ class Bot {
         Seated,      // paired, waiting for the game to start
         Playing,
         Leaving,  // 0xB103 sent, waiting for 0xB105
+        Idle,     // a load role after its login: idle, hall or chat
         Done,
     };
     using Clock = std::chrono::steady_clock;
@@ -77,6 +88,17 @@ class Bot {
     void onCurrency(std::span<const uint8_t> body);
     void onChat(std::span<const uint8_t> body);
     void afterGame();
+
+    // The load roles (BotLoad.cpp).
+    void startRole();
+    void onFriendApplied(std::span<const uint8_t> body);
+    void onFriendAdded(std::span<const uint8_t> body);
+    void onFriendChat(std::span<const uint8_t> body);
+    void onFriendReceipt(std::span<const uint8_t> body, bool refused);
+    void onHallAnswer(std::deque<Clock::time_point>& dues);
+    void hallTick();
+    void chatTick();
+    void keepSample(std::vector<uint32_t>& into, Clock::time_point due);
 
     void beginTurn();
     // A paced game's timetable starts at the first call to move it sees.
@@ -134,6 +156,32 @@ class Bot {
     bool paceAnchored_ = false;
     Clock::time_point paceAnchor_{};
     int heartbeats_ = 0;
+
+    // The load roles.
+    Bot* partner_ = nullptr;
+    Clock::time_point recordFrom_{};
+    asio::steady_timer roleTimer_;
+    Clock::time_point roleAnchor_{};
+    Clock::duration rolePhase_{};
+    uint64_t roleTicks_ = 0;
+    // Due times of the openings and messages still unanswered, oldest first
+    // (the server answers each connection in order).
+    std::deque<Clock::time_point> roomListDue_;
+    std::deque<Clock::time_point> friendListDue_;
+    std::deque<std::pair<uint32_t, Clock::time_point>> chatDue_;
+    uint32_t chatSequence_ = 0;
 };
+
+// Templates, so that each file of the bot can send its own bodies.
+template <class T>
+void Bot::send(uint16_t command, const T& body) {
+    sendFrame(protocol::makeFrame(command, body, options_.frameWord));
+}
+
+template <class T>
+void Bot::sendAtTable(uint16_t command, const T& body) {
+    const protocol::RoutingPrefix route{result_.roomId, deskId_, result_.userId};
+    sendFrame(protocol::makeTableFrame(command, route, body, options_.frameWord));
+}
 
 }  // namespace bot

@@ -91,14 +91,54 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& out, std:
              return true;
          }},
     };
+    auto millis = [](const std::string& v, int low, std::chrono::milliseconds& out) {
+        int ms = 0;
+        if (!parseNumber<int>(v, low, 3600000, ms)) return false;
+        out = std::chrono::milliseconds(ms);
+        return true;
+    };
+    const std::map<std::string, Setter> load = {
+        // The server allows 2 chat messages a second per connection.
+        {"--chat-every",
+         [&](const std::string& v) {
+             o.role = BotRole::Chat;
+             return millis(v, 500, o.chatPeriod);
+         }},
+        {"--hall-every",
+         [&](const std::string& v) {
+             o.role = BotRole::Hall;
+             return millis(v, 100, o.hallPeriod);
+         }},
+        {"--until",
+         [&](const std::string& v) {
+             int s = 0;
+             if (!parseNumber<int>(v, 1, 86400, s)) return false;
+             o.runFor = std::chrono::seconds(s);
+             return true;
+         }},
+        {"--warm-up",
+         [&](const std::string& v) {
+             int s = 0;
+             if (!parseNumber<int>(v, 0, 86400, s)) return false;
+             o.warmUp = std::chrono::seconds(s);
+             return true;
+         }},
+        {"--ramp", [&](const std::string& v) { return millis(v, 0, o.ramp); }},
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--quiet") {
             o.quiet = true;
             continue;
         }
-        auto it = valued.find(a);
-        if (it == valued.end()) {
+        if (a == "--idle") {
+            o.role = BotRole::Idle;
+            continue;
+        }
+        const Setter* set = nullptr;
+        if (auto it = valued.find(a); it != valued.end()) set = &it->second;
+        if (auto it = load.find(a); it != load.end()) set = &it->second;
+        if (set == nullptr) {
             error = "unknown argument '" + a + "'";
             return false;
         }
@@ -106,7 +146,7 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& out, std:
             error = a + " needs a value";
             return false;
         }
-        if (!it->second(args[++i])) {
+        if (!(*set)(args[++i])) {
             error = "bad value '" + args[i] + "' for " + a;
             return false;
         }
@@ -122,7 +162,9 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& out, std:
 std::string botUsage() {
     return "usage: fivara-bot [--gateway HOST:PORT | --server HOST:PORT] [--room ID] [--level L]\n"
            "                  [--device-id ID] [--games K] [--swarm N] [--move-delay MS]\n"
-           "                  [--move-every MS] [--max-rate R] [--time-limit S] [--quiet]\n"
+           "                  [--move-every MS] [--max-rate R] [--time-limit S] [--chat P]\n"
+           "                  [--idle | --hall-every MS | --chat-every MS] [--until S]\n"
+           "                  [--warm-up S] [--ramp MS] [--quiet]\n"
            "  --gateway HOST:PORT  ask this gateway for the game server (127.0.0.1:6200)\n"
            "  --server HOST:PORT   the game server itself, without the gateway\n"
            "  --room ID            room id to play in (the first public room of the list)\n"
@@ -135,6 +177,12 @@ std::string botUsage() {
            "  --max-rate R         at most R moves a second per bot, 0 no limit (10)\n"
            "  --time-limit S       stop every bot still playing after S seconds (no limit)\n"
            "  --chat P             answer each chat phrase of the other player with phrase P\n"
+           "  --idle               only log in and keep the heartbeat going\n"
+           "  --hall-every MS      open the hall (room list, friend list) every MS ms\n"
+           "  --chat-every MS      befriend the partner bot, chat with it every MS ms\n"
+           "  --until S            end the run after S seconds, every bot finished\n"
+           "  --warm-up S          keep no latency or message count of the first S seconds\n"
+           "  --ramp MS            start the bots spread over MS ms\n"
            "  --quiet              only the result line\n";
 }
 

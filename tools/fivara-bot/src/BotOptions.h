@@ -13,6 +13,14 @@ namespace bot {
 // draw after 225 moves) at once. It is meant for load runs.
 inline constexpr int kFillerLevel = 0;
 
+// What a bot does once it has logged in. A load run mixes them.
+enum class BotRole {
+    Play,  // rooms, pairing, games (the default)
+    Idle,  // stays logged in with its heartbeat, nothing else
+    Hall,  // opens the hall on a timetable: the room list and the friend list
+    Chat,  // befriends its partner in the swarm, then chats with it on a timetable
+};
+
 struct HostPort {
     std::string host;
     uint16_t port = 0;
@@ -51,6 +59,24 @@ struct BotOptions {
     // A quick-chat phrase (1-7) said back, half a second later, to each
     // phrase of the other player; 0: the bot says nothing.
     int chatAnswer = 0;
+
+    BotRole role = BotRole::Play;
+    // The hall bots' and the chat bots' timetables: the n-th opening (or
+    // message) is due at the bot's start of it plus a phase of its own plus
+    // n periods, and its latency counts from the due time, so a stalled
+    // server cannot hide its stall by slowing the bots down.
+    std::chrono::milliseconds hallPeriod{5000};
+    std::chrono::milliseconds chatPeriod{2000};
+    // A bounded load run (0: off): after this long every bot still running
+    // logs out and counts as finished, whatever it was doing.
+    std::chrono::seconds runFor{0};
+    // Latencies of what was due in the run's first this long, and messages
+    // before it, are not kept: the logins, the friend making and the pairing
+    // are not the steady load.
+    std::chrono::milliseconds warmUp{0};
+    // The bots start spread over this long rather than all at once, so that
+    // thousands of connections do not overflow the server's accept queue.
+    std::chrono::milliseconds ramp{0};
 };
 
 // Parses the command line (without the program name). False with `error`

@@ -38,6 +38,19 @@ struct BotResult {
     // the move's scheduled time and the call to move, microseconds.
     std::vector<uint32_t> sendLateMicros;
 
+    // The load roles (microseconds from the due time, like echoMicros): a
+    // chat message to its receiver's receipt (0xBA5C), a hall opening's
+    // message to its answer (the room list, the friend list).
+    std::vector<uint32_t> chatMicros;
+    std::vector<uint32_t> hallMicros;
+    int chatsSent = 0;
+    int chatsRefused = 0;  // answered with 0xBA5B
+    int hallsOpened = 0;
+    bool befriended = false;  // a chat bot and its partner became friends
+    // Messages sent and received after the warm-up (--warm-up).
+    uint64_t messagesSent = 0;
+    uint64_t messagesReceived = 0;
+
     int count(GameOutcome o) const;
 };
 

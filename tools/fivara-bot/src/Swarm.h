@@ -11,6 +11,12 @@ namespace bot {
 
 std::vector<BotResult> runSwarm(const BotOptions& options);
 
+// Groups of bots (each group's `swarm` bots with its options) on one event
+// loop and one think worker; the results in group order. The run's limits
+// (time limit, end of a bounded run, warm-up, ramp) are the first group's.
+// Chat bots are paired within their group: 0 with 1, 2 with 3, ...
+std::vector<BotResult> runSwarms(const std::vector<BotOptions>& groups);
+
 // The device id of bot `index`: the given one (with the index behind it in a
 // swarm), or a new random one.
 std::string deviceIdFor(const BotOptions& options, const std::string& runTag, int index);

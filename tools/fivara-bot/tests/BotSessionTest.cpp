@@ -6,6 +6,7 @@
 #include <asio.hpp>
 
 #include "BotFixture.h"
+#include "Swarm.h"
 
 namespace bot::test {
 namespace {
@@ -71,7 +72,8 @@ TEST(BotSession, BinaryReportsARefusedRoomAndBadUsage) {
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_NE(unknown.output.find("room 999 is not in the room list"), std::string::npos);
 
-    for (const char* bad : {"--level 9", "--swarm 0", "--server nowhere", "--frobnicate"}) {
+    for (const char* bad : {"--level 9", "--swarm 0", "--server nowhere", "--frobnicate",
+                            "--chat-every 100", "--until 0", "--hall-every"}) {
         BinaryRun usage = runBotBinary(bad);
         EXPECT_EQ(usage.exitCode, 2) << bad;
         EXPECT_NE(usage.output.find("usage: fivara-bot"), std::string::npos) << bad;
@@ -116,6 +118,37 @@ TEST(BotSession, NoServerAndASilentServerAreErrors) {
     ASSERT_TRUE(finishedWithin(quiet, 10s));
     EXPECT_EQ(quiet.get()[0].error, "the game server at 127.0.0.1:" + std::to_string(silentPort) +
                                         " stopped answering while logging in");
+}
+
+// The load roles: chat bots befriend their partner and time each message to
+// its receipt, hall bots time the hall's answers, and a bounded run ends
+// every bot as finished, wherever it is.
+TEST(BotSession, LoadRolesDoTheirWorkAndABoundedRunEndsThemAsFinished) {
+    looptest::ServerProcess server;
+    const uint16_t game = server.port("game");
+    ASSERT_NE(game, 0);
+    BotOptions chat = directTo(game, 4, 0);
+    std::string error;
+    ASSERT_TRUE(
+        parseBotOptions({"--chat-every", "500", "--until", "4", "--ramp", "200"}, chat, error))
+        << error;
+    BotOptions hall = chat;
+    hall.role = BotRole::Hall;
+    hall.hallPeriod = std::chrono::milliseconds(200);
+    hall.swarm = 2;
+    BotOptions idle = chat;
+    idle.role = BotRole::Idle;
+    idle.swarm = 1;
+    const auto results = runSwarms({chat, hall, idle});
+    ASSERT_EQ(results.size(), 7u);
+    for (const auto& r : results) EXPECT_TRUE(r.ok) << r.index << ": " << r.error;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(results[i].befriended) << i;
+        EXPECT_GT(results[i].chatMicros.size(), 2u) << i;
+        EXPECT_EQ(results[i].chatsRefused, 0) << i;
+    }
+    for (size_t i = 4; i < 6; ++i) EXPECT_GT(results[i].hallMicros.size(), 10u) << i;
+    EXPECT_NE(results[6].userId, 0u);
 }
 
 }  // namespace

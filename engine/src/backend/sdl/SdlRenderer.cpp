@@ -81,8 +81,14 @@ void SdlRenderer::drawTexture(Texture2D& texture, const Rect& source, const Size
         // Axis-aligned: the common case, and the fastest path in software.
         if (uxX < 0) flip ^= SDL_FLIP_HORIZONTAL;
         if (uyY > 0) flip ^= SDL_FLIP_VERTICAL;
-        const SDL_FRect dst{std::min(p00.x, p10.x), std::min(p00.y, p01.y), std::fabs(uxX),
-                            std::fabs(uyY)};
+        // Edges on whole pixels, each rounded once: pieces that meet (the
+        // slices of a stretched frame) leave no gap between them at any scale.
+        const float x0 = std::round(std::min(p00.x, p10.x));
+        const float y0 = std::round(std::min(p00.y, p01.y));
+        // A piece thinner than a pixel keeps one.
+        const float x1 = std::max(x0 + 1, std::round(std::max(p00.x, p10.x)));
+        const float y1 = std::max(y0 + 1, std::round(std::max(p00.y, p01.y)));
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (flip == 0) {
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
         } else {

@@ -23,5 +23,7 @@ int check_forbid2(const std::string& text, std::string& word);
 
 // The groups as read (for tests and tools); read now when not yet read.
 const std::vector<std::vector<std::string>>& forbiddenWordGroups();
+// The groups of a word list's text.
+std::vector<std::vector<std::string>> parseForbiddenWords(std::string_view text);
 // Forgets the list, so the next check reads it again.
 void reloadForbiddenWords();

@@ -13,6 +13,7 @@
 // deletions are serialised by one lock all the same.
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct _friend_chat_message {
     std::string text;     // fewer than 200 bytes
     std::string caption;  // fewer than 80 bytes
 };
+
+// One record as appended to a history file (the text must be under 200
+// bytes), and the whole records of a file's bytes, appended to `out`.
+std::vector<uint8_t> encodeChatRecord(const _friend_chat_message& message);
+void decodeChatRecords(std::span<const uint8_t> all, std::vector<_friend_chat_message>& out);
 
 class FriendChatFileManager {
   public:

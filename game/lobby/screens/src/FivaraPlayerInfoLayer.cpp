@@ -4,7 +4,10 @@
 #include "engine/TextInput.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/TextField.h"
+#include "friends/SaveFriendSystemMoudle.h"
 #include "lobby/FivaraRoomScene.h"
+#include "lobby/FriendChatLayer.h"
+#include "lobby/FriendInfoLayer.h"
 #include "lobby/LobbyServices.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SaveUserInfoModule.h"
@@ -15,6 +18,8 @@
 using namespace engine;
 
 namespace {
+constexpr int kChatZOrder = 999;
+
 std::string percent(int part, int total) {
     return total > 0 ? std::to_string(part * 100 / total) + "%" : "0";
 }
@@ -83,8 +88,20 @@ void FivaraPlayerInfoLayer::initOpponent() {
         lobby::services().requestDeleteFriend(id);
     });
     lobby::onRelease(root(), "btn_no", [this] { lobby::setShown(root(), "dl_delete", false); });
-    // The chat panel opens here once friend chat is built.
-    lobby::onRelease(root(), "btn_chat", [] {});
+    lobby::onRelease(root(), "btn_chat", [this, id] {
+        // Chat is between friends; the panel goes on the table's screen.
+        const protocol::friend_info* f =
+            SaveFriendSystemMoudle::getInstance()->getFriendInfoByID(id);
+        if (!f) {
+            tavrin::common::showToast(LN_Not_Friend);
+            return;
+        }
+        TextInput::getInstance()->detach();
+        lobby::overlayParentOf(this)->addChild(
+            FriendChatLayer::create(FriendInfoLayer::chatInfoFor(*f)), kChatZOrder,
+            FriendChatLayer::kName);
+        close();
+    });
 }
 
 void FivaraPlayerInfoLayer::showRecord(int64_t points, int wins, int losses, int draws,

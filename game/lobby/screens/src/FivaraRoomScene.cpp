@@ -10,14 +10,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
+#include "friends/FriendSystemLogic.h"
+#include "friends/SaveFriendSystemMoudle.h"
 #include "lobby/AccountSwitch.h"
 #include "lobby/ClipString.h"
+#include "lobby/FivaraFriendRoomLayer.h"
 #include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraLoginFrame.h"
 #include "lobby/FivaraLoginScene.h"
 #include "lobby/FivaraPlayerInfoLayer.h"
 #include "lobby/FivaraSettingLayer.h"
 #include "lobby/FivaraStoreLayer.h"
+#include "lobby/FriendChatLayer.h"
+#include "lobby/FriendInfoLayer.h"
+#include "lobby/FriendListLayer.h"
 #include "lobby/LobbyPanel.h"
 #include "lobby/LoginFlow.h"
 #include "lobby/LoginSettings.h"
@@ -89,11 +95,14 @@ RefPtr<FivaraRoomLayer> FivaraRoomLayer::create() {
 
 FivaraRoomLayer::~FivaraRoomLayer() {
     if (lobby::services().getListener() == this) lobby::services().setListener(nullptr);
+    FriendSystemLogic* friends = FriendSystemLogic::getInstance();
+    if (friends->getFriendSystemCallBack() == this) friends->setFriendSystemCallBack(nullptr);
 }
 
 bool FivaraRoomLayer::init() {
     setName(kName);
     lobby::services().setListener(this);
+    attachFriendSystem();
     initUI();
     return true;
 }
@@ -119,10 +128,8 @@ void FivaraRoomLayer::initUI() {
     lobby::onRelease(root_, "btn_store", [this] {
         panelParent()->addChild(FivaraStoreLayer::create(), kPanelZOrder, FivaraStoreLayer::kName);
     });
-    // The friend list and the friend-room panel open here once the friend
-    // screens are built.
-    lobby::onRelease(root_, "btn_friendRoom", [] {});
-    lobby::onRelease(root_, "btn_friend", [] {});
+    lobby::onRelease(root_, "btn_friendRoom", [this] { openFriendRoom(); });
+    lobby::onRelease(root_, "btn_friend", [this] { openFriendList(); });
     lobby::onRelease(root_, "btn_video", [this] { playVideo(); });
     lobby::setShown(root_, "dl_tishi", false);
     lobby::setShown(root_, "btn_friendRoom", false);
@@ -171,6 +178,8 @@ void FivaraRoomLayer::requestLobbyData() {
     session.requestPropPrice();
     session.requestProp();
     session.requestRoomList();
+    FriendSystemLogic::getInstance()->requestFriendList();
+    FriendSystemLogic::getInstance()->requestApplyList();
     FivaraLoadLayer::show(panelParent(), FivaraLoadLayer::kRequest);
 }
 
@@ -250,19 +259,35 @@ void FivaraRoomLayer::showTip(const std::string& text) {
     lobby::setText(root_, "text_tishiText", text);
 }
 
-void FivaraRoomLayer::leaveForGame() {
+void FivaraRoomLayer::leaveFriendSystem() {
     lobby::services().leaveFriendSystem();
+    FriendSystemLogic* friends = FriendSystemLogic::getInstance();
+    if (friends->getFriendSystemCallBack() == this) friends->setFriendSystemCallBack(nullptr);
+}
+
+void FivaraRoomLayer::leaveForGame() {
+    leaveFriendSystem();
     lobby::services().enterGame();
 }
 
 void FivaraRoomLayer::leaveForHub(bool logout) {
     if (logout) lobby::services().userLogout();
-    lobby::services().leaveFriendSystem();
+    leaveFriendSystem();
+    SaveFriendSystemMoudle::getInstance()->clearFriendList();
     Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
 }
 
 void FivaraRoomLayer::onBackKey() {
-    // The friend-room and chat panels take the back key first once they exist.
+    // An open chat or friend-room panel takes the back key first.
+    if (auto* chat =
+            dynamic_cast<FriendChatLayer*>(panelParent()->getChildByName(FriendChatLayer::kName))) {
+        chat->lowerList();
+        return;
+    }
+    if (Node* panel = panelParent()->getChildByName(FivaraFriendRoomLayer::kName)) {
+        panel->removeFromParent();
+        return;
+    }
     leaveForHub(false);
 }
 
@@ -288,13 +313,24 @@ void FivaraRoomLayer::onHallReComeEnterRoomCallback(bool ok, const std::string&)
 }
 
 void FivaraRoomLayer::onHallCreateFriendRoomCallBack(bool ok, const std::string&) {
-    if (ok) leaveForGame();
+    if (ok) {
+        leaveForGame();
+        return;
+    }
+    if (auto* panel = dynamic_cast<FivaraFriendRoomLayer*>(
+            panelParent()->getChildByName(FivaraFriendRoomLayer::kName)))
+        panel->createRoomFailed();
 }
 
 void FivaraRoomLayer::onHallEnterFriendRoomCallBack(bool ok, char reason) {
     FivaraLoadLayer::dismiss(panelParent());
     if (ok) {
         leaveForGame();
+        return;
+    }
+    if (auto* panel = dynamic_cast<FivaraFriendRoomLayer*>(
+            panelParent()->getChildByName(FivaraFriendRoomLayer::kName))) {
+        panel->enterRoomFailed();
         return;
     }
     initToast();
@@ -373,7 +409,8 @@ void FivaraRoomLayer::layerReturnCallBack(Ref*, int action) {
             break;
         case lobby::kSwitchAccount:
             lobby::services().userLogout();
-            lobby::services().leaveFriendSystem();
+            leaveFriendSystem();
+            SaveFriendSystemMoudle::getInstance()->clearFriendList();
             clearOnlineAccountData();
             Director::getInstance()->replaceScene(FivaraLoginScene::create());
             break;
@@ -442,4 +479,40 @@ void FivaraRoomLayer::updateGold(float) {
         }
     }
     lobby::setShown(root_, "img_newHint", lobby::services().hasFriendNews());
+}
+
+void FivaraRoomLayer::openFriendList() {
+    if (panelParent()->getChildByName(FriendListLayer::kName)) return;
+    panelParent()->addChild(FriendListLayer::create(), kPanelZOrder, FriendListLayer::kName);
+}
+
+FriendListLayer* FivaraRoomLayer::friendList() {
+    return dynamic_cast<FriendListLayer*>(panelParent()->getChildByName(FriendListLayer::kName));
+}
+
+// The list answers reach the screen only when they came; the operations'
+// refusals reach it too, so it can say so.
+void FivaraRoomLayer::onFriendListCallBack(bool ok, const std::string&) {
+    if (FriendListLayer* list = friendList(); list && ok) list->getListCallBack(1, true);
+}
+void FivaraRoomLayer::onApplyListCallBack(bool ok, const std::string&) {
+    if (FriendListLayer* list = friendList(); list && ok) list->getListCallBack(2, true);
+}
+void FivaraRoomLayer::onSearchListCallBack(bool ok, const std::string&) {
+    if (FriendListLayer* list = friendList(); list && ok) list->getListCallBack(3, true);
+}
+void FivaraRoomLayer::onAddOperateResultCallBack(bool ok, const std::string&) {
+    if (FriendListLayer* list = friendList()) list->addOperateCallBack(ok);
+}
+void FivaraRoomLayer::onApplyReplyOperateResultCallBack(bool ok, const std::string&) {
+    if (FriendListLayer* list = friendList()) list->applyOperateCallBack(ok);
+}
+void FivaraRoomLayer::onDeleteOperateResultCallBack(bool ok, const std::string&) {
+    if (FriendListLayer* list = friendList()) list->deleteOperateCallBack(ok);
+}
+void FivaraRoomLayer::onChangeBeiZhuResultCallBack(bool ok, const std::string&) {
+    if (auto* info =
+            dynamic_cast<FriendInfoLayer*>(panelParent()->getChildByName(FriendInfoLayer::kName))) {
+        info->getChangeBeiZhuResult(ok);
+    }
 }

@@ -1,5 +1,8 @@
 #include "lobby/HallLobbyServices.h"
 
+#include "friends/FriendChatFileManager.h"
+#include "friends/FriendSystemLogic.h"
+#include "friends/SaveFriendSystemMoudle.h"
 #include "lobby/PropTable.h"
 #include "lobby/SaveRoomListModule.h"
 #include "lobby/SaveSelectGameModule.h"
@@ -72,6 +75,9 @@ void HallLobbyServices::sendEnterRoom(int32_t roomId) {
 void HallLobbyServices::requestEnterFriendRoom(const std::string& code) {
     logic().requsetEnterFriendRoom(code);
 }
+void HallLobbyServices::requestCreateFriendRoom() {
+    logic().requsetCreateFriendRoom();
+}
 void HallLobbyServices::requestGamesInfo(uint32_t) {
     logic().requestGamesInfo();
 }
@@ -82,10 +88,15 @@ void HallLobbyServices::buyProp(const protocol::BuyRequest& request) {
 void HallLobbyServices::changeCurrency(const protocol::CurrencyChangeRequest&) {
     logic().requestVideoReward();
 }
-// The friend requests go out through the friend system once it is built.
-void HallLobbyServices::requestAddFriend(uint32_t) {}
-void HallLobbyServices::requestDeleteFriend(uint32_t) {}
-void HallLobbyServices::leaveFriendSystem() {}
+void HallLobbyServices::requestAddFriend(uint32_t userId) {
+    FriendSystemLogic::getInstance()->sendAddOperate(userId);
+}
+void HallLobbyServices::requestDeleteFriend(uint32_t userId) {
+    FriendSystemLogic::getInstance()->sendDeleteOperate(userId);
+}
+void HallLobbyServices::leaveFriendSystem() {
+    FriendSystemLogic::getInstance()->setFriendSystemCallBack(nullptr);
+}
 void HallLobbyServices::enterGame() {
     GameCreator::getInstance()->enterGame();
 }
@@ -129,9 +140,9 @@ bool HallLobbyServices::takeCurrencyChanged() {
     user->setGoldAndDiamondChange(false);
     return changed;
 }
-// Friend applications and unread chats come with the friend system.
 bool HallLobbyServices::hasFriendNews() const {
-    return false;
+    return SaveFriendSystemMoudle::getInstance()->getApplyCount() > 0 ||
+           FriendChatFileManager::getInstance()->hasChatMessage();
 }
 
 #define FIVARA_FORWARD(call)                                                \

@@ -49,6 +49,7 @@ class FakeLobbyServices : public lobby::LobbyServices {
     void requestEnterFriendRoom(const std::string& code) override {
         sent.push_back("friend room " + code);
     }
+    void requestCreateFriendRoom() override { sent.push_back("create friend room"); }
     void requestGamesInfo(uint32_t userId) override {
         sent.push_back("records " + std::to_string(userId));
     }

@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/ui/Helper.h"
+#include "lobby/FriendShare.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SaveSelectGameModule.h"
 #include "lobby/SaveUserInfoModule.h"
@@ -62,7 +63,17 @@ bool FivaraOnlinePlayFriendLayer::init() {
 
 void FivaraOnlinePlayFriendLayer::onEnter() {
     FivaraOnlinePlayLayer::onEnter();
+    attachFriendSystem();
     showRoomInfo();
+}
+
+void FivaraOnlinePlayFriendLayer::onExit() {
+    detachFriendSystem();
+    FivaraOnlinePlayLayer::onExit();
+}
+
+FivaraOnlinePlayFriendLayer::~FivaraOnlinePlayFriendLayer() {
+    detachFriendSystem();
 }
 
 std::string FivaraOnlinePlayFriendLayer::roomCode() const {
@@ -72,7 +83,8 @@ std::string FivaraOnlinePlayFriendLayer::roomCode() const {
 }
 
 std::string FivaraOnlinePlayFriendLayer::shareText() const {
-    return LN_Share_Content + roomCode();
+    const protocol::user_back* me = SaveUserInfoModule::getInstance()->getUserLogonResult();
+    return lobby::getFriendShareInfo(me ? me->nickname : "", roomCode()).text;
 }
 
 void FivaraOnlinePlayFriendLayer::copyRoomCode() {
@@ -81,7 +93,7 @@ void FivaraOnlinePlayFriendLayer::copyRoomCode() {
 
 void FivaraOnlinePlayFriendLayer::shareRoom() {
     SaveUserInfoModule::getInstance()->setHaoYouStatis(kShareStatistic);
-    tavrin::common::shareText(shareText(), nullptr);
+    openInviteList();
 }
 
 void FivaraOnlinePlayFriendLayer::showRoomInfo() {

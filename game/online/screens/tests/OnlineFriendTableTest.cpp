@@ -180,8 +180,15 @@ TEST_F(OnlineFriendTable, JoinedByItsCodeTheTablePlaysAGameAndThenTheNextWithCol
     EXPECT_EQ(getClipboardMsg(), code);
     const int shares = SaveUserInfoModule::getInstance()->getHaoYouStatis().get("yaoqing");
     tapNamed("btn_share");
-    EXPECT_NE(getClipboardMsg().find(code), std::string::npos) << getClipboardMsg();
     EXPECT_EQ(SaveUserInfoModule::getInstance()->getHaoYouStatis().get("yaoqing"), shares + 1);
+    // Sharing from the invitation list copies the text; without the app
+    // the share panel stays until closed.
+    tapNamed("btn_invite_weixin");
+    tapNamed("btn_paste");
+    EXPECT_NE(getClipboardMsg().find(code), std::string::npos) << getClipboardMsg();
+    tapNamed("btn_noSharing");
+    ASSERT_NE(find(FivaraOnlinePlayFriendLayer::kInviteListName), nullptr);
+    find(FivaraOnlinePlayFriendLayer::kInviteListName)->removeFromParent();
 
     // Ready on both sides: the panel goes and the game starts.
     tapNamed("btn_prepare");

@@ -407,8 +407,10 @@ TEST_F(OnlineTableRequests, TheOpponentsRequestsAreAnsweredInTheirDialogsOrLeftT
     peerMove();
     ASSERT_TRUE(untilOnline([&] { return find("dl_replyDraw") == nullptr; })) << server->logText();
     EXPECT_EQ(sentCount(kCmdDrawAnswer), answersBefore);
-    // The call to move may come a frame after the move's echo.
-    EXPECT_TRUE(untilOnline([&] { return table()->getState() == FivaraOnlinePlayLayer::kMyTurn; }));
+    // The server's hand-over of the turn is a message of its own behind the
+    // stone's, which may come a frame later (as in nextStone).
+    EXPECT_TRUE(untilOnline([&] { return table()->getState() == FivaraOnlinePlayLayer::kMyTurn; }))
+        << server->logText();
 }
 
 TEST_F(OnlineTableRequests, LeavingMidGameAsksFirstThenLosesAndGoesBackToTheLobby) {

@@ -14,8 +14,11 @@
 #include "app/CBaseScene.h"
 #include "engine/Layer.h"
 #include "engine/ui/Widget.h"
+#include "friends/FriendCallBacks.h"
 #include "lobby/LobbyServices.h"
 #include "lobby/LobbyWidgets.h"
+
+class FriendListLayer;
 
 class FivaraRoomScene : public CBaseScene {
   public:
@@ -25,7 +28,9 @@ class FivaraRoomScene : public CBaseScene {
     void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 };
 
-class FivaraRoomLayer : public engine::Layer, public lobby::LobbyListener {
+class FivaraRoomLayer : public engine::Layer,
+                        public lobby::LobbyListener,
+                        public FriendSystemCallBack {
   public:
     static constexpr const char* kName = "FivaraRoomLayer";
     static constexpr const char* kLayout = "FivaraRoomLayer.json";
@@ -68,6 +73,23 @@ class FivaraRoomLayer : public engine::Layer, public lobby::LobbyListener {
     void onHallEnterFriendRoomCallBack(bool ok, char reason) override;
     void onHallChangeNickNameCallBack(bool ok, const std::string& text) override;
 
+    // The friend system's answers, handed on to the open friend screen.
+    void onFriendListCallBack(bool ok, const std::string& text) override;
+    void onApplyListCallBack(bool ok, const std::string& text) override;
+    void onSearchListCallBack(bool ok, const std::string& text) override;
+    void onAddOperateResultCallBack(bool ok, const std::string& text) override;
+    void onApplyReplyOperateResultCallBack(bool ok, const std::string& text) override;
+    void onDeleteOperateResultCallBack(bool ok, const std::string& text) override;
+    void onChangeBeiZhuResultCallBack(bool ok, const std::string& text) override;
+    void openFriendList();
+    // Friend tables and invitations (FivaraRoomLayerFriends.cpp).
+    void openFriendRoom();
+    void attachFriendSystem();
+    // A popup's "yes": join the table of that inviter's stored invitation
+    // and forget the invitation; nothing when it is no longer stored.
+    void inviteLayerCallBack(engine::Ref* sender, uint32_t inviterId);
+    void onInviteFriendMessageCallBack(bool ok, const std::string& text) override;
+
     // The room panel i shows, if any.
     const protocol::room_info* roomOfPanel(int i) const;
     engine::ui::Widget* getRoot() const { return root_; }
@@ -79,6 +101,8 @@ class FivaraRoomLayer : public engine::Layer, public lobby::LobbyListener {
     void showTip(const std::string& text);
     void leaveForGame();
     void leaveForHub(bool logout);
+    void leaveFriendSystem();
+    FriendListLayer* friendList();
     void playVideo();
     engine::Node* panelParent() { return lobby::overlayParentOf(this); }
 

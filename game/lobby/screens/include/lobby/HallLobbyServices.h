@@ -30,6 +30,7 @@ class HallLobbyServices final : public lobby::LobbyServices,
     void requestProp() override;
     void sendEnterRoom(int32_t roomId) override;
     void requestEnterFriendRoom(const std::string& code) override;
+    void requestCreateFriendRoom() override;
     void requestGamesInfo(uint32_t userId) override;
     void buyProp(const protocol::BuyRequest& request) override;
     void changeCurrency(const protocol::CurrencyChangeRequest& request) override;

@@ -59,6 +59,7 @@ class LobbyServices {
     virtual void requestProp() = 0;
     virtual void sendEnterRoom(int32_t roomId) = 0;
     virtual void requestEnterFriendRoom(const std::string& code) = 0;
+    virtual void requestCreateFriendRoom() = 0;
     virtual void requestGamesInfo(uint32_t userId) = 0;
     virtual void buyProp(const protocol::BuyRequest& request) = 0;
     virtual void changeCurrency(const protocol::CurrencyChangeRequest& request) = 0;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "friends/FriendCallBacks.h"
 #include "online/FivaraOnlinePlayScene.h"
 
 namespace FivaraOnline {
@@ -20,7 +21,7 @@ class FivaraOnlinePlayFriendScene : public FivaraOnlinePlayScene {
     bool init() override;
 };
 
-class FivaraOnlinePlayFriendLayer : public FivaraOnlinePlayLayer {
+class FivaraOnlinePlayFriendLayer : public FivaraOnlinePlayLayer, public FriendSystemCallBack {
   public:
     static constexpr const char* kName = "FivaraOnlinePlayFriendLayer";
     static constexpr const char* kPanelLayout = "FivaraFriendRoomInfo.json";
@@ -31,13 +32,14 @@ class FivaraOnlinePlayFriendLayer : public FivaraOnlinePlayLayer {
     static constexpr const char* kShareStatistic = "yaoqing";
 
     static engine::RefPtr<FivaraOnlinePlayFriendLayer> create();
+    ~FivaraOnlinePlayFriendLayer() override;
     bool init() override;
     void onEnter() override;
+    void onExit() override;
 
     // "btn_copy": the table's code to the clipboard.
     void copyRoomCode();
-    // "btn_share": the share text (the share words and the code) through
-    // the platform's share call.
+    // "btn_share": the invitation list (friends, QQ, WeChat).
     void shareRoom();
     // The table's code, from the friend table the hall stored.
     std::string roomCode() const;
@@ -45,6 +47,12 @@ class FivaraOnlinePlayFriendLayer : public FivaraOnlinePlayLayer {
     bool isReady() const { return ready_; }
     bool isOpponentReady() const { return opponentReady_; }
     engine::ui::Widget* getRoomInfo() const { return panel_; }
+
+    // Invitations (FivaraOnlinePlayFriendInvite.cpp): the invitee's answer
+    // and a failed acceptance, as toasts.
+    void onInviteFriendResultCallBack(bool accepted, const std::string& nickname) override;
+    void onReplyFriendResultCallBack(bool ok, int reason) override;
+    static constexpr int kInviteListZOrder = 999;
 
     void setSeatNo(int seat) override;
     void dealGameStart() override;
@@ -57,6 +65,9 @@ class FivaraOnlinePlayFriendLayer : public FivaraOnlinePlayLayer {
     void afterGame(int action) override;
 
   private:
+    void attachFriendSystem();
+    void detachFriendSystem();
+    void openInviteList();
     void showRoomInfo();
     void showOwnReady(bool ready);
     void showOpponentReady(bool ready);
