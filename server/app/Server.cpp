@@ -95,7 +95,8 @@ bool Server::start(std::string& error) {
     // The games that were running when the server last stopped, read before
     // the store thread owns the store and set up before any login.
     int32_t lastDesk = 0;
-    auto restored = Referee::readJournal(*store, lastDesk);
+    auto restored = config_.journal ? Referee::readJournal(*store, lastDesk)
+                                    : Referee::clearJournal(*store, lastDesk);
     store_ = std::make_unique<StoreThread>(std::move(store), loop_);
     if (!startServices(bind, error)) {
         shutdown();
@@ -160,6 +161,7 @@ TableSettings Server::tableSettings() const {
     t.grace = ms(config_.graceSeconds);
     t.houseWait = ms(config_.houseWaitSeconds);
     t.housePlayers = config_.housePlayers;
+    t.journal = config_.journal;
     return t;
 }
 

@@ -119,7 +119,8 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordResult(int32_t gameId,
     Statement* part = statement(
         "INSERT INTO result_players (desk_id, game_number, user_id, result, applied)"
         " VALUES (?1, ?2, ?3, ?4, ?5);");
-    if (!keep || !part) return {};
+    Statement* bump = statement("UPDATE counters SET value = MAX(value, ?2) WHERE name = ?1;");
+    if (!keep || !part || !bump) return {};
     Transaction t(*this);
     if (!t.begun()) return {};
     {
@@ -139,6 +140,14 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordResult(int32_t gameId,
         sqlite3_bind_int64(use.s, 3, outcomes[i].userId);
         sqlite3_bind_int(use.s, 4, static_cast<int>(outcomes[i].result));
         sqlite3_bind_int64(use.s, 5, out[i].applied);
+        if (sqlite3_step(use.s) != SQLITE_DONE) return {};
+    }
+    {
+        // Desks after a restart count on past every recorded key, also when
+        // the game was never journaled (the journal off).
+        Use use(*bump);
+        bindText(use.s, 1, kLastDesk);
+        sqlite3_bind_int(use.s, 2, key.deskId);
         if (sqlite3_step(use.s) != SQLITE_DONE) return {};
     }
     if (!removeJournal(key) || !t.commit()) return {};

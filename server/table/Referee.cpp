@@ -789,6 +789,14 @@ void Referee::finish(Table& t, Ending ending) {
     // What the players were sent waits for this write too, so the last
     // move's echo goes out with its game's end committed.
     uint64_t write = journalEnd(t);
+    if (t.friendGame && !settings_.journal) {
+        // Nothing to record and no row to remove: the result goes out on the
+        // loop's next turn, as after a store write.
+        asio::post(loop_, [this, deskId, ending] {
+            if (!stopping_) announce(deskId, ending, {});
+        });
+        return;
+    }
     if (t.friendGame) {
         // Nothing to record: the game's journal row goes, then the result goes out.
         ResultKey game{deskId, t.gameNumber};
@@ -826,18 +834,25 @@ void Referee::finish(Table& t, Ending ending) {
     // records it twice (its key is the desk and the desk's game number).
     // In the journal's lane, so the last move's echo does not wait behind
     // other store work.
+    // The key is kept with the journal off too: it costs one row per game.
+    // Off, the result takes the store's ordinary lane, as there are no
+    // journal writes for it to keep behind.
     ResultKey key{deskId, t.gameNumber};
-    store_.callFirst<std::vector<RecordedOutcome>>(
-        [outcomes, key](Store& st) {
-            auto recorded = st.recordResult(kHallGameId, outcomes, kPointsFloor, key);
-            if (recorded.empty()) st.writeJournal({}, {key});  // over all the same
-            return recorded;
-        },
-        [this, deskId, ending, write](std::vector<RecordedOutcome> recorded) {
-            if (stopping_) return;
-            settle(deskId, write);
-            announce(deskId, ending, std::move(recorded));
-        });
+    bool journaled = settings_.journal;
+    auto work = [outcomes, key, journaled](Store& st) {
+        auto recorded = st.recordResult(kHallGameId, outcomes, kPointsFloor, key);
+        if (recorded.empty() && journaled) st.writeJournal({}, {key});  // over all the same
+        return recorded;
+    };
+    auto done = [this, deskId, ending, write](std::vector<RecordedOutcome> recorded) {
+        if (stopping_) return;
+        settle(deskId, write);
+        announce(deskId, ending, std::move(recorded));
+    };
+    if (journaled)
+        store_.callFirst<std::vector<RecordedOutcome>>(std::move(work), std::move(done));
+    else
+        store_.call<std::vector<RecordedOutcome>>(std::move(work), std::move(done));
 }
 
 void Referee::announce(int32_t deskId, Ending ending, std::vector<RecordedOutcome> recorded) {

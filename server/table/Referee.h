@@ -95,6 +95,10 @@ class Referee {
     // The journaled games and the highest desk id handed out, read with the
     // store on the calling thread before the store thread owns it.
     static std::vector<RestoredGame> readJournal(Store& store, int32_t& lastDesk);
+    // With the journal off: the rows an earlier run left are removed (their
+    // games would come back long after their players left) and none is
+    // restored; the highest desk id is read all the same.
+    static std::vector<RestoredGame> clearJournal(Store& store, int32_t& lastDesk);
     // Before the event loop runs: the games set up again with every person
     // away (each one's grace from now, the clock of a person to move
     // standing still), and desk ids counting on above `lastDesk`.

@@ -25,6 +25,8 @@ bool isJoinCode(const std::string& code) {
 // ---- Writing --------------------------------------------------------------------
 
 void Referee::journal(Table& t) {
+    // Off: nothing is written, so nothing a table sends waits (toSeat).
+    if (!settings_.journal) return;
     if (t.finishing || t.journalDirty) return;
     t.journalDirty = true;
     t.journalWanted = ++lastJournalWrite_;
@@ -36,6 +38,7 @@ void Referee::journal(Table& t) {
 }
 
 uint64_t Referee::journalEnd(Table& t) {
+    if (!settings_.journal) return 0;  // nothing held, nothing to wait for
     t.journalDirty = false;  // the end's own write replaces a pending one
     t.journalWanted = ++lastJournalWrite_;
     return t.journalWanted;
@@ -137,6 +140,18 @@ std::vector<Referee::RestoredGame> Referee::readJournal(Store& st, int32_t& last
         games.push_back(std::move(g));
     }
     return games;
+}
+
+std::vector<Referee::RestoredGame> Referee::clearJournal(Store& st, int32_t& lastDesk) {
+    lastDesk = st.lastDeskId();
+    std::vector<ResultKey> left;
+    for (const JournalEntry& e : st.journal()) left.push_back({e.deskId, e.gameNumber});
+    if (left.empty()) return {};
+    if (st.writeJournal({}, left))
+        logLine("the journal is off: %zu journaled games of an earlier run dropped", left.size());
+    else
+        logLine("the journal is off; the store failed to drop %zu journaled games", left.size());
+    return {};
 }
 
 void Referee::restore(std::vector<RestoredGame> games, int32_t lastDesk) {

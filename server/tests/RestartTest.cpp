@@ -45,7 +45,8 @@ std::string recordOf(uint32_t userId, const char* column) {
 
 class RestartTest : public ::testing::Test {
   protected:
-    void start(std::vector<std::string> flags) {
+    void start(std::vector<std::string> flags, bool journal = true) {
+        flags.insert(flags.end(), {"--journal", journal ? "on" : "off"});
         server_.emplace(std::move(flags));
         port_ = server_->port("game");
         ASSERT_NE(port_, 0) << server_->logText();
@@ -59,9 +60,9 @@ class RestartTest : public ::testing::Test {
     }
     ServerProcess& server() { return *server_; }
 
-    void pair(int32_t roomId = 101) {
-        a_.emplace(port_, "restart-a", roomId);
-        b_.emplace(port_, "restart-b", roomId);
+    void pair(int32_t roomId = 101, const std::string& devices = "restart") {
+        a_.emplace(port_, devices + "-a", roomId);
+        b_.emplace(port_, devices + "-b", roomId);
         ASSERT_TRUE(a_->loggedIn() && b_->loggedIn());
         ASSERT_TRUE(a_->enter() && b_->enter());
         ASSERT_TRUE(a_->askPairing());
@@ -306,6 +307,46 @@ TEST_F(RestartTest, AFriendTablesGameComesBackWithItsTable) {
     auto refused = third.next<protocol::FriendDeskRefused>(protocol::kCmdFriendTableNotJoined);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->result, protocol::FriendDeskRefused::kFull);
+}
+
+// The journal off (the default): a game ends and is recorded by its key as
+// with it on, desks still count on past every recorded key, a journal left
+// by a run with it on is dropped, and what was running at a kill is gone.
+TEST_F(RestartTest, WithTheJournalOffNothingComesBackAndDesksStillCountOn) {
+    start({"--no-house-players", "--grace-seconds", "20"}, false);
+    pair();
+    int32_t recordedDesk = black_->deskId;
+    for (int32_t x = 0; x < 4; ++x) {
+        play(*black_, x, 7);
+        play(*white_, x, 9);
+    }
+    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM journal;"), 0);
+    play(*black_, 4, 7, true);
+    for (TablePlayer* p : {black_, white_}) ASSERT_TRUE(p->waitFor(protocol::kCmdGameOver));
+    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM results WHERE desk_id = " +
+                                   std::to_string(recordedDesk) + ";"),
+              1);
+
+    // A run with the journal on leaves a running game in it at a kill.
+    server().restart({"--no-house-players", "--grace-seconds", "20", "--journal", "on"});
+    port_ = server().port("game");
+    ASSERT_NE(port_, 0) << server().logText();
+    pair(101, "others");  // the loser's points are below the room's now
+    EXPECT_GT(black_->deskId, recordedDesk);
+    play(*black_, 7, 7);
+    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM journal;"), 1);
+
+    server().restart({"--no-house-players", "--grace-seconds", "20", "--journal", "off"});
+    port_ = server().port("game");
+    ASSERT_NE(port_, 0) << server().logText();
+    EXPECT_NE(server().logText().find("1 journaled games of an earlier run dropped"),
+              std::string::npos)
+        << server().logText();
+    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM journal;"), 0);
+    // Both start from the lobby and are paired anew, on a desk of its own.
+    int32_t oldDesk = black_->deskId;
+    pair(101, "others");
+    EXPECT_GT(black_->deskId, oldDesk);
 }
 
 }  // namespace

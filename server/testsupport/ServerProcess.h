@@ -54,6 +54,11 @@ class ServerProcess {
         exited_ = false;
         launch();
     }
+    // The same with other flags (the earlier ones all replaced).
+    void restart(std::vector<std::string> extra) {
+        extra_ = std::move(extra);
+        restart();
+    }
 
     std::string log() const {
         return (dir_ / (starts_ == 0 ? std::string("server.log")
