@@ -92,11 +92,17 @@ bool Server::start(std::string& error) {
     auto store = openSqliteStore(dbPath, error,
                                  static_cast<int>(config_.storeBusySeconds * 1000 + 0.5));
     if (!store) return false;
+    // The games that were running when the server last stopped, read before
+    // the store thread owns the store and set up before any login.
+    int32_t lastDesk = 0;
+    auto restored = config_.journal ? Referee::readJournal(*store, lastDesk)
+                                    : Referee::clearJournal(*store, lastDesk);
     store_ = std::make_unique<StoreThread>(std::move(store), loop_);
     if (!startServices(bind, error)) {
         shutdown();
         return false;
     }
+    frontDoor_->restore(std::move(restored), lastDesk);
     logLine("fivara-server ready (data %s)", dbPath.c_str());
     idleSince_ = std::chrono::steady_clock::now();
     scheduleSweep();
@@ -155,6 +161,7 @@ TableSettings Server::tableSettings() const {
     t.grace = ms(config_.graceSeconds);
     t.houseWait = ms(config_.houseWaitSeconds);
     t.housePlayers = config_.housePlayers;
+    t.journal = config_.journal;
     return t;
 }
 

@@ -118,6 +118,8 @@ const std::vector<Option>& options() {
         {"house-wait-seconds", number<double>(&ServerConfig::houseWaitSeconds, 0.05, 3600)},
         {"house-players",
          [](ServerConfig& c, const std::string& v) { return parseSwitch(v, c.housePlayers); }},
+        {"journal",
+         [](ServerConfig& c, const std::string& v) { return parseSwitch(v, c.journal); }},
         {"quiet", [](ServerConfig& c, const std::string& v) { return parseSwitch(v, c.quiet); }},
     };
     return table;
@@ -280,6 +282,7 @@ const char* configUsage() {
            "  --turn-seconds S (30), --answer-seconds S (10), --grace-seconds S (60)\n"
            "  --house-wait-seconds S (10), --no-house-players  the referee's clocks and\n"
            "                         the computer players for lone players\n"
+           "  --journal on|off (off) keep running games through a kill of the server\n"
            "Port 0 picks a free port; the log names the ports bound.\n";
 }
 

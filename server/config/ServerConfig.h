@@ -64,6 +64,9 @@ struct ServerConfig {
     double graceSeconds = 60;
     double houseWaitSeconds = 10;
     bool housePlayers = true;
+    // The table journal that lets running games survive a kill
+    // (docs/protocol.md, "Restart"); off until its cost per move comes down.
+    bool journal = false;
     bool quiet = false;
 
     ServerConfig();

@@ -35,4 +35,20 @@ void runBelowEventLoop() {
     setpriority(PRIO_PROCESS, self, std::min(19, nice + kNiceSteps));
 }
 
+void runJustBelowEventLoop() {
+    int policy = 0;
+    sched_param param{};
+    if (pthread_getschedparam(pthread_self(), &policy, &param) != 0 ||
+        (policy != SCHED_FIFO && policy != SCHED_RR))
+        return;
+    sched_param lower{};
+    lower.sched_priority = param.sched_priority - 1;
+    if (lower.sched_priority < sched_get_priority_min(policy)) {
+        sched_param ordinary{};
+        pthread_setschedparam(pthread_self(), SCHED_OTHER, &ordinary);
+        return;
+    }
+    pthread_setschedparam(pthread_self(), policy, &lower);
+}
+
 }  // namespace server

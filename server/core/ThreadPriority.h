@@ -11,4 +11,10 @@ namespace server {
 // Best effort: a refusal leaves the thread as it was.
 void runBelowEventLoop();
 
+// For a helper the loop waits on (the store: a move's echo waits for its
+// journal write): one step below a real-time loop, so the loop still takes
+// the core first but the machine's ordinary work does not come between;
+// under the ordinary policy the thread stays as it is.
+void runJustBelowEventLoop();
+
 }  // namespace server

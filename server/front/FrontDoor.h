@@ -35,6 +35,10 @@ class FrontDoor final : public ConnectionHandler {
               std::string contact, const TableSettings& tables);
     // The server is stopping: the referee's clocks stop.
     void shutdown() { referee_.shutdown(); }
+    // Before the event loop runs: the games the journal kept (a restart).
+    void restore(std::vector<Referee::RestoredGame> games, int32_t lastDesk) {
+        referee_.restore(std::move(games), lastDesk);
+    }
 
     void onPayload(Connection& c, std::span<const uint8_t> payload) override;
     void onClosed(Connection& c) override;

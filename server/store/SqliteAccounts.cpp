@@ -239,6 +239,15 @@ BuyOutcome SqliteStoreImpl::buyProp(uint32_t userId, int32_t gameId, int32_t pro
 std::vector<RecordedOutcome> SqliteStoreImpl::recordGame(int32_t gameId,
                                                          const std::vector<GameOutcome>& outcomes,
                                                          int64_t floor) {
+    Transaction t(*this);
+    if (!t.begun()) return {};
+    std::vector<RecordedOutcome> out = recordOutcomes(gameId, outcomes, floor);
+    if (out.size() != outcomes.size() || !t.commit()) return {};
+    return out;
+}
+
+std::vector<RecordedOutcome> SqliteStoreImpl::recordOutcomes(
+    int32_t gameId, const std::vector<GameOutcome>& outcomes, int64_t floor) {
     Statement* ensure =
         statement("INSERT OR IGNORE INTO records (user_id, game_id) VALUES (?1, ?2);");
     Statement* update = statement(
@@ -247,8 +256,6 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordGame(int32_t gameId,
         " WHERE user_id = ?1 AND game_id = ?2;");
     if (!ensure || !update) return {};
     std::vector<RecordedOutcome> out;
-    Transaction t(*this);
-    if (!t.begun()) return {};
     for (const GameOutcome& o : outcomes) {
         std::optional<GameRecord> before = record(o.userId, gameId);
         {
@@ -272,7 +279,6 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordGame(int32_t gameId,
         if (!after || !a) return {};
         out.push_back({after->points - (before ? before->points : 0), *a, *after});
     }
-    if (!t.commit()) return {};
     return out;
 }
 

@@ -73,6 +73,44 @@ const char* const kMigrations[kSchemaVersion] = {
     "  made_at INTEGER NOT NULL,"
     "  PRIMARY KEY (target, applicant));"
     "ALTER TABLE accounts ADD COLUMN last_seen INTEGER NOT NULL DEFAULT 0;",
+    // 5: the journal of running games, one row per desk with the whole
+    // game (moves as x, y byte pairs in order), replaced on every event and
+    // removed with the game's result; the key of every recorded result, so
+    // none is recorded twice, with each player's part; and the highest desk
+    // id handed out, so desks after a restart never meet journaled ones.
+    "CREATE TABLE journal ("
+    "  desk_id INTEGER PRIMARY KEY,"
+    "  room_id INTEGER NOT NULL,"
+    "  game_number INTEGER NOT NULL,"
+    "  player0 INTEGER NOT NULL,"
+    "  player1 INTEGER NOT NULL,"
+    "  house_seat INTEGER NOT NULL,"
+    "  friend_game INTEGER NOT NULL,"
+    "  friend_code TEXT NOT NULL,"
+    "  friend_owner INTEGER NOT NULL,"
+    "  moves BLOB NOT NULL,"
+    "  seat_to_move INTEGER NOT NULL,"
+    "  round INTEGER NOT NULL,"
+    "  clock_left_ms INTEGER NOT NULL,"
+    "  pull_backs0 INTEGER NOT NULL,"
+    "  pull_backs1 INTEGER NOT NULL,"
+    "  draws0 INTEGER NOT NULL,"
+    "  draws1 INTEGER NOT NULL);"
+    "CREATE TABLE results ("
+    "  desk_id INTEGER NOT NULL,"
+    "  game_number INTEGER NOT NULL,"
+    "  recorded_at INTEGER NOT NULL,"
+    "  PRIMARY KEY (desk_id, game_number));"
+    "CREATE TABLE result_players ("
+    "  desk_id INTEGER NOT NULL,"
+    "  game_number INTEGER NOT NULL,"
+    "  user_id INTEGER NOT NULL REFERENCES accounts (user_id),"
+    "  result INTEGER NOT NULL,"
+    "  applied INTEGER NOT NULL,"
+    "  PRIMARY KEY (desk_id, game_number, user_id),"
+    "  FOREIGN KEY (desk_id, game_number) REFERENCES results (desk_id, game_number));"
+    "CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    "INSERT INTO counters (name, value) VALUES ('last-desk', 0);",
 };
 
 constexpr const char* kSaltName = "device-salt";

@@ -11,7 +11,7 @@
 namespace server {
 
 // The current schema version, and the versions this code can migrate from.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // Opens (creating when absent) and migrates; null with `error` set on failure.
 // A statement that finds the file locked by another process waits up to

@@ -2,7 +2,8 @@
 // The SQLite store's class, shared by its source files: SqliteStore.cpp
 // (opening, the schema and its migrations, the ranking registrations),
 // SqliteAccounts.cpp (accounts, records, props, rewards) and
-// SqliteFriends.cpp (friendships, applications, remarks). Store thread only.
+// SqliteFriends.cpp (friendships, applications, remarks) and SqliteJournal.cpp
+// (running games and the keys of recorded results). Store thread only.
 #include <sqlite3.h>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ class SqliteStoreImpl final : public Store {
     std::vector<RecordedOutcome> recordGame(int32_t gameId,
                                             const std::vector<GameOutcome>& outcomes,
                                             int64_t floor) override;
+    std::vector<RecordedOutcome> recordResult(int32_t gameId,
+                                              const std::vector<GameOutcome>& outcomes,
+                                              int64_t floor, ResultKey key) override;
     RewardOutcome reward(uint32_t userId, int32_t gameId, int32_t gold, int32_t perDay,
                          int64_t day) override;
     std::vector<FriendView> friends(uint32_t userId, int32_t gameId) override;
@@ -46,6 +50,10 @@ class SqliteStoreImpl final : public Store {
     bool unfriend(uint32_t a, uint32_t b) override;
     bool setRemark(uint32_t owner, uint32_t friendId, std::string_view remark) override;
     void markSeen(uint32_t userId, int64_t now) override;
+    bool writeJournal(const std::vector<JournalEntry>& entries,
+                      const std::vector<ResultKey>& ended) override;
+    std::vector<JournalEntry> journal() override;
+    int32_t lastDeskId() override;
 
   private:
     // Rolls back unless committed.
@@ -80,6 +88,13 @@ class SqliteStoreImpl final : public Store {
     std::optional<uint32_t> findGuest(std::string_view package, const std::string& hash);
     std::optional<uint32_t> createGuest(std::string_view package, const std::string& hash,
                                         const NewAccount& fresh, int64_t now);
+    // recordGame's work inside a transaction the caller holds; fewer
+    // outcomes than given when a step failed.
+    std::vector<RecordedOutcome> recordOutcomes(int32_t gameId,
+                                                const std::vector<GameOutcome>& outcomes,
+                                                int64_t floor);
+    // Removes a game's journal row; false when the statement failed.
+    bool removeJournal(ResultKey game);
     bool holds(uint32_t userId, int32_t propId, int64_t now);
     // Friends: one person as others see them, counts, and a row test.
     std::optional<FriendView> person(uint32_t userId, int32_t gameId);

@@ -4,6 +4,7 @@
 // on disk and run on the store thread only (StoreThread), never on the event
 // loop. Every call that changes something has committed it when it returns,
 // so the caller may tell the client.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -110,6 +111,33 @@ struct AnswerOutcome {
     std::optional<FriendView> applicant;  // when paired
 };
 
+// One running game as the journal keeps it, so that a server that stopped
+// without warning (a kill, a crash) can set the table up again at its next
+// start. Written on every event of the game; removed when its result is.
+struct JournalEntry {
+    int32_t deskId = 0;
+    int32_t roomId = 0;
+    int32_t gameNumber = 1;  // the desk's games count from 1 (a friend table has several)
+    std::array<uint32_t, 2> players{};  // by seat; a house player is its user id
+    int32_t houseSeat = -1;             // -1: two people
+    bool friendGame = false;
+    std::string friendCode;  // the friend table's join code
+    uint32_t friendOwner = 0;
+    std::vector<std::array<int8_t, 2>> moves;  // (x, y) in the order played
+    int32_t seatToMove = 0;
+    int32_t round = 1;
+    int64_t clockLeftMs = 0;  // the seat to move's time left when written
+    std::array<int32_t, 2> pullBacksLeft{};
+    std::array<int32_t, 2> drawsLeft{};
+};
+
+// What identifies one finished game for good: a result with a key that is
+// recorded already is never recorded again.
+struct ResultKey {
+    int32_t deskId = 0;
+    int32_t gameNumber = 1;
+};
+
 class Store {
   public:
     virtual ~Store() = default;
@@ -146,6 +174,12 @@ class Store {
     virtual std::vector<RecordedOutcome> recordGame(int32_t gameId,
                                                     const std::vector<GameOutcome>& outcomes,
                                                     int64_t floor) = 0;
+    // recordGame with the game's key, in the same transaction: the key is
+    // kept, and the desk's journal row is removed. A key recorded before
+    // changes nothing and gives an empty result, as does a failure.
+    virtual std::vector<RecordedOutcome> recordResult(int32_t gameId,
+                                                      const std::vector<GameOutcome>& outcomes,
+                                                      int64_t floor, ResultKey key) = 0;
     virtual RewardOutcome reward(uint32_t userId, int32_t gameId, int32_t gold, int32_t perDay,
                                  int64_t day) = 0;
 
@@ -177,6 +211,18 @@ class Store {
     virtual bool setRemark(uint32_t owner, uint32_t friendId, std::string_view remark) = 0;
     // The user was last online at `now` (unix seconds).
     virtual void markSeen(uint32_t userId, int64_t now) = 0;
+
+    // The journal of running games (JournalEntry). Writes every entry (a
+    // desk's row replaced) and removes the rows of `ended` (each a desk's
+    // game: a row of the desk's next game stays), in one transaction; false
+    // when nothing was written.
+    virtual bool writeJournal(const std::vector<JournalEntry>& entries,
+                              const std::vector<ResultKey>& ended) = 0;
+    // Every journaled game, by desk id; a row that cannot be read is left out.
+    virtual std::vector<JournalEntry> journal() = 0;
+    // The highest desk id ever journaled (0 for none): desks opened after a
+    // restart count on from there.
+    virtual int32_t lastDeskId() = 0;
 };
 
 }  // namespace server

@@ -11,11 +11,11 @@ StoreThread::~StoreThread() {
     stop();
 }
 
-void StoreThread::push(std::function<void(Store&)> job) {
+void StoreThread::push(std::function<void(Store&)> job, bool first) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        jobs_.push_back(std::move(job));
+        (first ? firstJobs_ : jobs_).push_back(std::move(job));
     }
     wake_.notify_one();
 }
@@ -30,15 +30,17 @@ void StoreThread::stop() {
 }
 
 void StoreThread::run() {
-    runBelowEventLoop();
+    // The referee's journal writes hold a move's echo until they are done.
+    runJustBelowEventLoop();
     for (;;) {
         std::function<void(Store&)> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !firstJobs_.empty(); });
+            auto& from = firstJobs_.empty() ? jobs_ : firstJobs_;
+            if (from.empty()) return;
+            job = std::move(from.front());
+            from.pop_front();
         }
         job(*store_);
     }

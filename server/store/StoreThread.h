@@ -32,10 +32,26 @@ class StoreThread {
         });
     }
 
+    // As call(), but ahead of every ordinary job still waiting (in order
+    // among themselves): the referee's journal writes, which hold moves'
+    // echoes, do not queue behind a burst of results. Only for work that
+    // may pass the ordinary jobs given before it.
+    template <typename Result>
+    void callFirst(std::function<Result(Store&)> work, std::function<void(Result)> done) {
+        push(
+            [this, work = std::move(work), done = std::move(done)](Store& s) mutable {
+                Result r = work(s);
+                asio::post(loop_, [done = std::move(done), r = std::move(r)]() mutable {
+                    done(std::move(r));
+                });
+            },
+            true);
+    }
+
     void stop();
 
   private:
-    void push(std::function<void(Store&)> job);
+    void push(std::function<void(Store&)> job, bool first = false);
     void run();
 
     std::unique_ptr<Store> store_;
@@ -43,6 +59,7 @@ class StoreThread {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void(Store&)>> jobs_;
+    std::deque<std::function<void(Store&)>> firstJobs_;  // run before jobs_
     bool stopping_ = false;
     std::thread thread_;
 };

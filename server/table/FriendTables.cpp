@@ -287,9 +287,10 @@ void FriendTables::start(Table& t) {
     }
     t.lastBlack = t.places[0].info.userId;
     t.playing = true;
+    ++t.games;
     logLine("friend desk %d: a game starts, user %u (Black) and user %u (White)", t.deskId,
             t.places[0].info.userId, t.places[1].info.userId);
-    referee_.openFriendGame(t.deskId, t.roomId, {t.places[0].info, t.places[1].info});
+    referee_.openFriendGame(t.deskId, t.roomId, {t.places[0].info, t.places[1].info}, t.games);
 }
 
 void FriendTables::gameOver(int32_t deskId, const std::vector<uint32_t>& gone) {
@@ -302,6 +303,32 @@ void FriendTables::gameOver(int32_t deskId, const std::vector<uint32_t>& gone) {
         if (found == tables_.end()) return;  // the last one went and the table with them
         vacate(*found->second, userId);
     }
+}
+
+bool FriendTables::restore(int32_t deskId, int32_t roomId, const std::string& code,
+                           uint32_t ownerId, const std::array<protocol::player_info, 2>& seats,
+                           int32_t games) {
+    if (tables_.count(deskId) || byCode_.count(code) || seated(seats[0].userId) ||
+        seated(seats[1].userId))
+        return false;
+    auto t = std::make_unique<Table>();
+    t->deskId = deskId;
+    t->roomId = roomId;
+    t->code = code;
+    t->ownerId = ownerId == seats[1].userId ? ownerId : seats[0].userId;
+    for (int32_t place = 0; place < 2; ++place) {
+        t->places[place].taken = true;
+        t->places[place].info = seats[place];
+        t->places[place].info.deskId = deskId;
+        t->places[place].info.seat = place;
+        deskOf_[seats[place].userId] = deskId;
+    }
+    t->playing = true;
+    t->lastBlack = seats[0].userId;
+    t->games = games;
+    byCode_[code] = deskId;
+    tables_[deskId] = std::move(t);
+    return true;
 }
 
 // ---- Leaving --------------------------------------------------------------------

@@ -59,6 +59,11 @@ class FriendTables {
     // The referee's game at `deskId` is over; `gone` left it or stayed away.
     void gameOver(int32_t deskId, const std::vector<uint32_t>& gone);
     void shutdown();
+    // A journaled game's table set up again after a restart, both players
+    // seated in the game's seats and away; false when the desk or code is
+    // taken or a player is seated already.
+    bool restore(int32_t deskId, int32_t roomId, const std::string& code, uint32_t ownerId,
+                 const std::array<protocol::player_info, 2>& seats, int32_t games);
 
     size_t tables() const { return tables_.size(); }
 
@@ -88,6 +93,7 @@ class FriendTables {
         std::array<Place, 2> places;
         bool playing = false;
         uint32_t lastBlack = 0;  // who played Black in the table's last game
+        int32_t games = 0;       // games started here, the running one included
     };
 
     bool mayTakeSeat(uint32_t userId) const;

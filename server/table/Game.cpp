@@ -80,4 +80,18 @@ bool Game::mayOfferDraw(int32_t seat) const {
            drawsLeft_[seat] > 0;
 }
 
+bool Game::restore(const std::vector<Point>& moves, std::array<int32_t, 2> pullBacksLeft,
+                   std::array<int32_t, 2> drawsLeft) {
+    for (const Point& p : moves)
+        if (place(seatToMove_, p.x, p.y) != MoveVerdict::Placed) return false;
+    for (int32_t seat = 0; seat < 2; ++seat) {
+        if (pullBacksLeft[seat] < 0 || pullBacksLeft[seat] > kPullBacksPerGame ||
+            drawsLeft[seat] < 0 || drawsLeft[seat] > kDrawOffersPerGame)
+            return false;
+    }
+    pullBacksLeft_ = pullBacksLeft;
+    drawsLeft_ = drawsLeft;
+    return true;
+}
+
 }  // namespace server

@@ -72,6 +72,14 @@ class Game {
     // Each offer uses one of the seat's offers, agreed or not.
     void countDrawOffer(int32_t seat) { --drawsLeft_[seat]; }
     int32_t drawsLeft(int32_t seat) const { return drawsLeft_[seat]; }
+    // The stones in the order they were placed (seat 0 placed the first).
+    const std::vector<Point>& moves() const { return moves_; }
+    // A journaled game set up again on a fresh Game: its moves replayed in
+    // order and the requests each seat has left. False (and the game left
+    // as it may be) when a move is refused, or the game would be over.
+    bool restore(const std::vector<Point>& moves, std::array<int32_t, 2> pullBacksLeft,
+                 std::array<int32_t, 2> drawsLeft);
+
     // Giving up is valid from round 5.
     bool mayGiveUp() const { return !over_ && round() >= kFirstRoundForDrawAndGiveUp; }
 

@@ -19,13 +19,25 @@ namespace {
 
 using protocol::GameOverStruct;
 
+struct PlayerFacts {
+    std::optional<Account> account;
+    std::optional<GameRecord> record;
+};
+
+int32_t wholeSeconds(std::chrono::steady_clock::duration d) {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    return static_cast<int32_t>(std::max<int64_t>(0, (ms + 999) / 1000));
+}
+
+}  // namespace
+
 // "电脑" (computer) and the level: a house player's name says what it is.
 std::string houseNickname(int level) {
     return "\xE7\x94\xB5\xE8\x84\x91 Lv" + std::to_string(level);
 }
 
-protocol::player_info playerInfo(uint32_t userId, const std::optional<Account>& a,
-                                 const std::optional<GameRecord>& r) {
+protocol::player_info tablePlayerInfo(uint32_t userId, const std::optional<Account>& a,
+                                      const std::optional<GameRecord>& r) {
     protocol::player_info p;
     p.userId = userId;
     if (a) {
@@ -43,18 +55,6 @@ protocol::player_info playerInfo(uint32_t userId, const std::optional<Account>& 
     }
     return p;
 }
-
-struct PlayerFacts {
-    std::optional<Account> account;
-    std::optional<GameRecord> record;
-};
-
-int32_t wholeSeconds(std::chrono::steady_clock::duration d) {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-    return static_cast<int32_t>(std::max<int64_t>(0, (ms + 999) / 1000));
-}
-
-}  // namespace
 
 bool ownsBoardSkin(Store& st, uint32_t userId, int32_t skin) {
     if (skin == 0) return true;
@@ -123,6 +123,11 @@ bool Referee::handle(Connection& c, Session& s, uint16_t command, std::span<cons
 void Referee::toSeat(const Table& t, int32_t seat, std::span<const uint8_t> payload) {
     const Seat& s = t.seats[seat];
     if (s.house || !s.present) return;
+    if (t.journalWanted > t.journalCommitted) {
+        // Nothing goes out before the journal holds the state it follows from.
+        t.held.push_back({t.journalWanted, seat, {payload.begin(), payload.end()}});
+        return;
+    }
     if (auto c = sessions_.connectionOf(s.info.userId)) c->send(payload);
 }
 
@@ -203,7 +208,7 @@ void Referee::lookUpPlayer(uint32_t userId, std::function<void(protocol::player_
             return PlayerFacts{st.account(userId, kHallGameId), st.record(userId, kHallGameId)};
         },
         [this, userId, done = std::move(done)](PlayerFacts facts) {
-            if (!stopping_) done(playerInfo(userId, facts.account, facts.record));
+            if (!stopping_) done(tablePlayerInfo(userId, facts.account, facts.record));
         });
 }
 
@@ -242,7 +247,7 @@ void Referee::askPairing(Connection& c, Session& s, std::span<const uint8_t> bod
                         static_cast<long long>(points));
                 return;
             }
-            queue(userId, roomId, playerInfo(userId, facts.account, facts.record));
+            queue(userId, roomId, tablePlayerInfo(userId, facts.account, facts.record));
         });
 }
 
@@ -300,11 +305,30 @@ Referee::Table& Referee::open(int32_t roomId, protocol::player_info a, protocol:
 }
 
 void Referee::openFriendGame(int32_t deskId, int32_t roomId,
-                             std::array<protocol::player_info, 2> seats) {
-    begin(deskId, roomId, std::move(seats), -1, true);
+                             std::array<protocol::player_info, 2> seats, int32_t gameNumber) {
+    Table& t = setUp(deskId, roomId, std::move(seats), -1, true);
+    t.gameNumber = gameNumber;
+    begin(t);
 }
 
 Referee::Table& Referee::begin(int32_t deskId, int32_t roomId,
+                               std::array<protocol::player_info, 2> seats, int32_t houseSeat,
+                               bool friendGame) {
+    Table& t = setUp(deskId, roomId, std::move(seats), houseSeat, friendGame);
+    begin(t);
+    return t;
+}
+
+void Referee::begin(Table& t) {
+    journal(t);  // the pairing goes out once the journal has the table
+    for (int32_t seat = 0; seat < 2; ++seat) sendPlayers(t, seat);
+    auto start = protocol::makePayload(protocol::kCmdGameStart, {});
+    toSeat(t, 0, start);
+    toSeat(t, 1, start);
+    startTurn(t, 0);
+}
+
+Referee::Table& Referee::setUp(int32_t deskId, int32_t roomId,
                                std::array<protocol::player_info, 2> seats, int32_t houseSeat,
                                bool friendGame) {
     auto owned = std::make_unique<Table>();
@@ -335,11 +359,6 @@ Referee::Table& Referee::begin(int32_t deskId, int32_t roomId,
     logLine("%sdesk %d in room %d: user %u (Black) and user %u (White)%s",
             friendGame ? "friend " : "", t.deskId, roomId,
             t.seats[0].info.userId, t.seats[1].info.userId, bIsHouse ? ", a house player" : "");
-    for (int32_t seat = 0; seat < 2; ++seat) sendPlayers(t, seat);
-    auto start = protocol::makePayload(protocol::kCmdGameStart, {});
-    toSeat(t, 0, start);
-    toSeat(t, 1, start);
-    startTurn(t, 0);
     return t;
 }
 
@@ -393,6 +412,12 @@ void Referee::dropped(uint32_t userId) {
     logLine("desk %d: user %u dropped; the seat is held", t.deskId, userId);
     toSeat(t, 1 - seat, protocol::kCmdPlayerCut, protocol::player_cut{userId});
     if (t.game.seatToMove() == seat) pauseTurn(t);
+    journal(t);
+    holdSeat(t, seat);
+}
+
+void Referee::holdSeat(Table& t, int32_t seat) {
+    Seat& s = t.seats[seat];
     uint64_t gen = ++s.graceGen;
     int32_t deskId = t.deskId;
     s.grace->expires_after(settings_.grace);
@@ -443,11 +468,12 @@ void Referee::returnToTable(Connection& c, Session& s, std::span<const uint8_t> 
     me.grace->cancel();
     sessions_.enter(s, t.roomId);
     logLine("desk %d: user %u is back", t.deskId, userId);
-    sendPlayers(t, seat);
-    reply(c, protocol::kCmdUserState,
-          protocol::user_state{userId, kHallGameId, t.roomId, protocol::user_state::kPlaying,
-                               t.deskId, seat});
     if (t.paused && t.game.seatToMove() == seat) armTurn(t, t.pausedLeft);
+    journal(t);
+    sendPlayers(t, seat);
+    toSeat(t, seat, protocol::kCmdUserState,
+           protocol::user_state{userId, kHallGameId, t.roomId, protocol::user_state::kPlaying,
+                                t.deskId, seat});
     sendStation(t, seat);
     toSeat(t, seat, protocol::kCmdCallMove,
            protocol::CallMoveStruct{t.game.seatToMove(), secondsLeft(t)});
@@ -528,6 +554,7 @@ void Referee::move(Table& t, int32_t seat, std::span<const uint8_t> body) {
         sendStation(t, seat);
         return;
     }
+    journal(t);  // the echo goes out with the move in the journal
     if (t.pending != Ask::None) resolve(t, false);  // a move ends any open request
     toBoth(t, protocol::kCmdMoveMade, protocol::MoveChessPieceStruct{seat, m.x, m.y, seat + 1});
     if (v == MoveVerdict::Five) {
@@ -551,6 +578,7 @@ void Referee::askPullBack(Table& t, int32_t seat, std::span<const uint8_t> body)
         !t.game.mayAskPullBack(seat))
         return;
     t.game.countPullBack(seat);
+    journal(t);
     t.pending = Ask::PullBack;
     t.pendingSeat = seat;
     toBoth(t, protocol::kCmdPullBack, protocol::RequestPullBack{seat});
@@ -567,6 +595,7 @@ void Referee::askDraw(Table& t, int32_t seat, std::span<const uint8_t> body) {
         !t.game.mayOfferDraw(seat))
         return;
     t.game.countDrawOffer(seat);
+    journal(t);
     t.pending = Ask::Draw;
     t.pendingSeat = seat;
     toBoth(t, protocol::kCmdDraw, protocol::RequestPullBack{seat});
@@ -619,6 +648,7 @@ void Referee::resolve(Table& t, bool agreed) {
         return;
     }
     Point removed = t.game.pullBack(asker);
+    journal(t);
     Point previous = t.game.lastMove();
     result.x = removed.x;
     result.y = removed.y;
@@ -756,12 +786,26 @@ void Referee::finish(Table& t, Ending ending) {
         s.grace->cancel();
     }
     int32_t deskId = t.deskId;
-    if (t.friendGame) {
-        // Nothing to record: the result goes out on the loop's next turn, as
-        // after a store write.
+    // What the players were sent waits for this write too, so the last
+    // move's echo goes out with its game's end committed.
+    uint64_t write = journalEnd(t);
+    if (t.friendGame && !settings_.journal) {
+        // Nothing to record and no row to remove: the result goes out on the
+        // loop's next turn, as after a store write.
         asio::post(loop_, [this, deskId, ending] {
             if (!stopping_) announce(deskId, ending, {});
         });
+        return;
+    }
+    if (t.friendGame) {
+        // Nothing to record: the game's journal row goes, then the result goes out.
+        ResultKey game{deskId, t.gameNumber};
+        store_.callFirst<bool>([game](Store& st) { return st.writeJournal({}, {game}); },
+                               [this, deskId, ending, write](bool) {
+                                   if (stopping_) return;
+                                   settle(deskId, write);
+                                   announce(deskId, ending, {});
+                               });
         return;
     }
     RoomPoints points = pointsForLevel(t.level);
@@ -785,12 +829,30 @@ void Referee::finish(Table& t, Ending ending) {
         }
         outcomes.push_back(o);
     }
-    // The result is committed before either player hears of it.
-    store_.call<std::vector<RecordedOutcome>>(
-        [outcomes](Store& st) { return st.recordGame(kHallGameId, outcomes, kPointsFloor); },
-        [this, deskId, ending](std::vector<RecordedOutcome> recorded) {
-            if (!stopping_) announce(deskId, ending, std::move(recorded));
-        });
+    // The result is committed before either player hears of it, and with
+    // it the game leaves the journal: a restart neither plays it again nor
+    // records it twice (its key is the desk and the desk's game number).
+    // In the journal's lane, so the last move's echo does not wait behind
+    // other store work.
+    // The key is kept with the journal off too: it costs one row per game.
+    // Off, the result takes the store's ordinary lane, as there are no
+    // journal writes for it to keep behind.
+    ResultKey key{deskId, t.gameNumber};
+    bool journaled = settings_.journal;
+    auto work = [outcomes, key, journaled](Store& st) {
+        auto recorded = st.recordResult(kHallGameId, outcomes, kPointsFloor, key);
+        if (recorded.empty() && journaled) st.writeJournal({}, {key});  // over all the same
+        return recorded;
+    };
+    auto done = [this, deskId, ending, write](std::vector<RecordedOutcome> recorded) {
+        if (stopping_) return;
+        settle(deskId, write);
+        announce(deskId, ending, std::move(recorded));
+    };
+    if (journaled)
+        store_.callFirst<std::vector<RecordedOutcome>>(std::move(work), std::move(done));
+    else
+        store_.call<std::vector<RecordedOutcome>>(std::move(work), std::move(done));
 }
 
 void Referee::announce(int32_t deskId, Ending ending, std::vector<RecordedOutcome> recorded) {

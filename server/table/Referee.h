@@ -37,6 +37,13 @@ class StoreThread;
 // Store thread.
 bool ownsBoardSkin(Store& store, uint32_t userId, int32_t skin);
 
+// A house player's nickname at a computer level.
+std::string houseNickname(int level);
+
+// The player as a table shows it: the account and its record in game 3.
+protocol::player_info tablePlayerInfo(uint32_t userId, const std::optional<Account>& account,
+                                      const std::optional<GameRecord>& record);
+
 class Referee {
   public:
     Referee(asio::io_context& loop, StoreThread& store, Sessions& sessions,
@@ -73,7 +80,29 @@ class Referee {
     // A game at a friend table, refereed like a public one but with these
     // seats as they are, no house player, and no points or records. Its end
     // is reported to the friend tables with the players who are gone.
-    void openFriendGame(int32_t deskId, int32_t roomId, std::array<protocol::player_info, 2> seats);
+    void openFriendGame(int32_t deskId, int32_t roomId, std::array<protocol::player_info, 2> seats,
+                        int32_t gameNumber = 1);
+
+    // ---- The journal (table/RefereeJournal.cpp) ----
+    // Every running game is journaled to the store as it goes, and what a
+    // table sends waits until the store has the state it follows from, so a
+    // server killed at any moment comes back with every game a player has
+    // seen. docs/protocol.md ("Restart") describes it.
+    struct RestoredGame {
+        JournalEntry entry;
+        std::array<protocol::player_info, 2> seats;  // a house seat: its user id only
+    };
+    // The journaled games and the highest desk id handed out, read with the
+    // store on the calling thread before the store thread owns it.
+    static std::vector<RestoredGame> readJournal(Store& store, int32_t& lastDesk);
+    // With the journal off: the rows an earlier run left are removed (their
+    // games would come back long after their players left) and none is
+    // restored; the highest desk id is read all the same.
+    static std::vector<RestoredGame> clearJournal(Store& store, int32_t& lastDesk);
+    // Before the event loop runs: the games set up again with every person
+    // away (each one's grace from now, the clock of a person to move
+    // standing still), and desk ids counting on above `lastDesk`.
+    void restore(std::vector<RestoredGame> games, int32_t lastDesk);
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -108,6 +137,19 @@ class Referee {
         std::unique_ptr<asio::steady_timer> houseTimer;  // the house player's move
         bool finishing = false;
         bool friendGame = false;  // no points, and the table stays after the game
+        int32_t gameNumber = 1;   // of the desk; with the desk id, the result's key
+        // The journal: `journalWanted` is the write that holds the table's
+        // state as it is now, `journalCommitted` the last one the store has
+        // done. Messages sent in between wait in `held` for their write.
+        bool journalDirty = false;
+        uint64_t journalWanted = 0;
+        uint64_t journalCommitted = 0;
+        struct Held {
+            uint64_t write;
+            int32_t seat;
+            std::vector<uint8_t> payload;
+        };
+        mutable std::deque<Held> held;
     };
     struct Waiting {
         uint32_t userId = 0;
@@ -124,10 +166,14 @@ class Referee {
     void askPairing(Connection& c, Session& s, std::span<const uint8_t> body);
     void queue(uint32_t userId, int32_t roomId, protocol::player_info info);
     void seatHouse(uint32_t userId, int32_t roomId);
+    // A new table with its seats taken, nothing sent.
+    Table& setUp(int32_t deskId, int32_t roomId, std::array<protocol::player_info, 2> seats,
+                 int32_t houseSeat, bool friendGame);
     Table& open(int32_t roomId, protocol::player_info a, protocol::player_info b, bool bIsHouse);
     // Seats the players as given and starts the game (0x4010, 0x4020, 0x4021).
     Table& begin(int32_t deskId, int32_t roomId, std::array<protocol::player_info, 2> seats,
                  int32_t houseSeat, bool friendGame);
+    void begin(Table& t);
     void leave(Connection& c, Session& s, std::span<const uint8_t> body);
     void returnToTable(Connection& c, Session& s, std::span<const uint8_t> body);
     void tableMessage(Connection& c, Session& s, uint16_t command, std::span<const uint8_t> body);
@@ -152,6 +198,20 @@ class Referee {
     void announce(int32_t deskId, Ending ending, std::vector<RecordedOutcome> recorded);
     void close(Table& t);
     void escape(Table& t, int32_t seat);
+    // Holds an absent player's seat for the grace time.
+    void holdSeat(Table& t, int32_t seat);
+
+    // The journal (table/RefereeJournal.cpp).
+    // The table's state changed: it is written at the end of this loop turn.
+    void journal(Table& t);
+    void writeJournal();
+    // The store has done write `write` of the desk: what waited for it goes out.
+    void settle(int32_t deskId, uint64_t write);
+    // A new write for the game's end (its result or its row removed).
+    uint64_t journalEnd(Table& t);
+    JournalEntry entryOf(const Table& t) const;
+    void restoreGame(RestoredGame& g);
+    void forget(ResultKey game);
 
     Table* tableOf(uint32_t userId);
     int32_t seatOf(const Table& t, uint32_t userId) const;
@@ -182,6 +242,10 @@ class Referee {
     FriendTables friends_;
     bool stopping_ = false;
     std::function<void(uint32_t, bool)> playingHook_;
+    uint64_t lastJournalWrite_ = 0;
+    std::vector<int32_t> journalDirty_;  // desks to write at the end of this loop turn
+    bool journalPosted_ = false;
+    bool journalInFlight_ = false;  // a write is with the store
 };
 
 }  // namespace server

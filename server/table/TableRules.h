@@ -13,6 +13,7 @@ struct TableSettings {
     std::chrono::milliseconds grace{60000};      // a dropped player's seat is held this long
     std::chrono::milliseconds houseWait{10000};  // a lone player waits this long for a person
     bool housePlayers = true;                    // seat a computer player after the wait
+    bool journal = false;                        // journal running games, hold sends for it
 };
 
 inline constexpr int kPullBacksPerGame = 3;

@@ -34,7 +34,8 @@ TEST(ConfigTest, FileInTheDataDirectoryThenFlagsOverIt) {
                                                          "game-port = 7300\n"
                                                          "gateway-port = 7200  # comment\n"
                                                          "ranking = off\n"
-                                                         "frame-word = 0x01020304\n";
+                                                         "frame-word = 0x01020304\n"
+                                                         "journal = on\n";
     ServerConfig c;
     std::string error;
     ASSERT_TRUE(load({"--data-dir", dir.path(), "--game-port=7301", "--no-http"}, c, error))
@@ -44,6 +45,11 @@ TEST(ConfigTest, FileInTheDataDirectoryThenFlagsOverIt) {
     EXPECT_FALSE(c.ranking.enabled);
     EXPECT_FALSE(c.http.enabled);
     EXPECT_EQ(c.frameWord, 0x01020304u);
+    EXPECT_TRUE(c.journal);
+    ServerConfig flags;
+    EXPECT_FALSE(flags.journal);  // off unless asked for
+    ASSERT_TRUE(load({"--data-dir", dir.path(), "--journal", "off"}, flags, error)) << error;
+    EXPECT_FALSE(flags.journal);
 }
 
 TEST(ConfigTest, TheFrontDoorsLimits) {

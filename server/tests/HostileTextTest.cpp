@@ -55,7 +55,8 @@ void expectStoreWhole(const std::string& path, int64_t accounts) {
     EXPECT_EQ(one("PRAGMA integrity_check;"), "ok");
     EXPECT_EQ(one("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master"
                   " WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name);"),
-              "accounts friend_applications friends props records registrations rewards secrets");
+              "accounts counters friend_applications friends journal props records registrations"
+              " result_players results rewards secrets");
     EXPECT_EQ(one("SELECT count(*) FROM accounts;"), std::to_string(accounts));
     sqlite3_close(db);
 }

@@ -148,6 +148,78 @@ TEST(StoreTest, AGameIsRecordedForBothPlayersAndPointsStopAtTheFloor) {
     EXPECT_EQ(up[0].record.draws, 1);
 }
 
+TEST(StoreTest, TheJournalKeepsGamesAndAResultWithItsKeyIsRecordedOnceAndEndsItsGame) {
+    TempDir dir;
+    std::string path = dir.path() + "/fivara-server.db";
+    std::string error;
+    auto store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    NewAccount fresh{0, 100, 3, "guest"};
+    auto a = store->loginGuest("p", "device-a", fresh);
+    auto b = store->loginGuest("p", "device-b", fresh);
+    ASSERT_TRUE(a && b);
+    JournalEntry game;
+    game.deskId = 7;
+    game.roomId = 101;
+    game.players = {a->userId, b->userId};
+    game.moves = {{7, 7}, {8, 8}, {0, 14}};
+    game.seatToMove = 1;
+    game.round = 2;
+    game.clockLeftMs = 12345;
+    game.pullBacksLeft = {3, 2};
+    game.drawsLeft = {1, 3};
+    JournalEntry other = game;
+    other.deskId = 9;
+    other.friendGame = true;
+    other.friendCode = "012345";
+    other.friendOwner = b->userId;
+    other.gameNumber = 4;
+    other.moves.clear();  // a game that has just begun
+    ASSERT_TRUE(store->writeJournal({game, other}, {}));
+    game.moves.push_back({14, 0});  // a row is replaced by its desk's next write
+    game.seatToMove = 0;
+    ASSERT_TRUE(store->writeJournal({game}, {}));
+    store.reset();  // what a restart finds
+    store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    auto rows = store->journal();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].moves, game.moves);
+    EXPECT_EQ(rows[0].seatToMove, 0);
+    EXPECT_EQ(rows[0].clockLeftMs, 12345);
+    EXPECT_EQ(rows[0].pullBacksLeft, game.pullBacksLeft);
+    EXPECT_EQ(rows[0].drawsLeft, game.drawsLeft);
+    EXPECT_EQ(rows[0].players, game.players);
+    EXPECT_EQ(rows[0].houseSeat, -1);
+    EXPECT_TRUE(rows[1].friendGame);
+    EXPECT_EQ(rows[1].friendCode, "012345");
+    EXPECT_EQ(rows[1].friendOwner, b->userId);
+    EXPECT_EQ(rows[1].gameNumber, 4);
+    EXPECT_TRUE(rows[1].moves.empty());
+    EXPECT_EQ(store->lastDeskId(), 9);
+
+    // The result leaves the journal in its own transaction; its key never twice.
+    std::vector<GameOutcome> outcomes = {{a->userId, GameResult::Win, 10},
+                                         {b->userId, GameResult::Loss, -5}};
+    auto first = store->recordResult(3, outcomes, -30, ResultKey{7, 1});
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].record.wins, 1);
+    EXPECT_TRUE(store->recordResult(3, outcomes, -30, ResultKey{7, 1}).empty());
+    EXPECT_EQ(store->record(a->userId, 3)->wins, 1);
+    EXPECT_EQ(store->record(a->userId, 3)->points, 10);
+    EXPECT_EQ(store->record(b->userId, 3)->losses, 1);
+    rows = store->journal();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].deskId, 9);
+    // Another game of the same desk has a key of its own.
+    EXPECT_EQ(store->recordResult(3, outcomes, -30, ResultKey{7, 2}).size(), 2u);
+    ASSERT_TRUE(store->writeJournal({}, {ResultKey{9, 3}}));  // another game: the row stays
+    EXPECT_EQ(store->journal().size(), 1u);
+    ASSERT_TRUE(store->writeJournal({}, {ResultKey{9, 4}}));
+    EXPECT_TRUE(store->journal().empty());
+    EXPECT_EQ(store->lastDeskId(), 9);  // desks count on from the highest ever
+}
+
 TEST(StoreTest, ServerDoesNotStartOnAnUnusableStore) {
     TempDir dir;
     run(dir.path() + "/fivara-server.db", "PRAGMA user_version = 99;");
@@ -201,6 +273,15 @@ class RecordingStore final : public Store {
     bool unfriend(uint32_t, uint32_t) override { return false; }
     bool setRemark(uint32_t, uint32_t, std::string_view) override { return false; }
     void markSeen(uint32_t, int64_t) override {}
+    std::vector<RecordedOutcome> recordResult(int32_t, const std::vector<GameOutcome>&, int64_t,
+                                              ResultKey) override {
+        return {};
+    }
+    bool writeJournal(const std::vector<JournalEntry>&, const std::vector<ResultKey>&) override {
+        return false;
+    }
+    std::vector<JournalEntry> journal() override { return {}; }
+    int32_t lastDeskId() override { return 0; }
     std::thread::id thread;
     int32_t calls = 0;
 };

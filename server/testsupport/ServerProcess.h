@@ -20,12 +20,60 @@ namespace looptest {
 class ServerProcess {
   public:
     explicit ServerProcess(std::vector<std::string> extra = {}, std::string bind = "127.0.0.1")
-        : bind_(std::move(bind)) {
+        : bind_(std::move(bind)), extra_(std::move(extra)) {
         namespace fs = std::filesystem;
         dir_ = fs::temp_directory_path() /
                ("fivara-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        launch();
+    }
+    ~ServerProcess() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // SIGKILL, as a crash would end it: nothing of the server's own runs.
+    void killHard() {
+        if (pid_ <= 0 || exited_) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        exited_ = true;
+    }
+    // A new process on the same data directory (after killHard or an exit),
+    // with a log of its own so port() reads the new one's ports.
+    void restart() {
+        killHard();
+        ++starts_;
+        exited_ = false;
+        launch();
+    }
+    // The same with other flags (the earlier ones all replaced).
+    void restart(std::vector<std::string> extra) {
+        extra_ = std::move(extra);
+        restart();
+    }
+
+    std::string log() const {
+        return (dir_ / (starts_ == 0 ? std::string("server.log")
+                                     : "server-" + std::to_string(starts_) + ".log"))
+            .string();
+    }
+    std::string logText() const {
+        std::ifstream in(log());
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+  private:
+    void launch() {
         std::vector<std::string> args = {FIVARA_SERVER_BINARY,
                                          "--data-dir",
                                          dir_.string(),
@@ -41,7 +89,7 @@ class ServerProcess {
                                          "0",
                                          "--http-port",
                                          "0"};
-        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), extra_.begin(), extra_.end());
         pid_ = ::fork();
         if (pid_ == 0) {
             std::vector<char*> argv;
@@ -51,25 +99,8 @@ class ServerProcess {
             ::_exit(127);
         }
     }
-    ~ServerProcess() {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
 
-    std::string log() const { return (dir_ / "server.log").string(); }
-    std::string logText() const {
-        std::ifstream in(log());
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
+  public:
     // The port a service ("gateway", "game", "ranking", "http") bound, once
     // the server says it is ready; 0 when it did not come up.
     uint16_t port(const std::string& service) const {
@@ -109,6 +140,8 @@ class ServerProcess {
         return n;
     }
     std::string bind_;
+    std::vector<std::string> extra_;
+    int starts_ = 0;
     std::filesystem::path dir_;
     pid_t pid_ = -1;
     bool exited_ = false;
