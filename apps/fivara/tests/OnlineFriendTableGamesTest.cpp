@@ -20,30 +20,17 @@
 #include <sstream>
 #include <thread>
 
-#include "GameProcess.h"
+#include "OnlineGameFixture.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using looptest::GameProcess;
 using looptest::ServerProcess;
+using looptest::shot;
+using looptest::tapPoint;
 
 namespace {
-
-// The board's centre on the table screen and its spacing, in design units.
-constexpr float kBoardCentreX = 360, kBoardCentreY = 620, kSpacing = 47.5f;
-
-std::string tapPoint(int x, int y) {
-    std::ostringstream s;
-    s << "tap " << kBoardCentreX - (7 - x) * kSpacing << " " << kBoardCentreY - (7 - y) * kSpacing
-      << "\n";
-    return s.str();
-}
-
-std::string shot(const std::string& name) {
-    const char* dir = std::getenv("FIVARA_SHOT_DIR");
-    return dir ? "shot " + std::string(dir) + "/" + name + ".png\n" : "";
-}
 
 // The code of the first friend table the server's log names.
 std::string codeInLog(const std::string& log) {
@@ -68,37 +55,7 @@ constexpr const char* kToTheLobby =
     "tap btn_fivara\nawait btn_online visible 20\ntap btn_online\n"
     "await btn_friendRoom visible 30\n";
 
-class OnlineFriendTableGames : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("fivara-friend-games-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-    }
-    void TearDown() override {
-        games.clear();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    GameProcess& startGame(const std::string& name, uint16_t gatewayPort,
-                           std::vector<std::string> extra = {}) {
-        const fs::path dir = root / name;
-        fs::create_directories(dir);
-        std::ofstream(dir / "fivara.conf")
-            << "ranking_host = none\ngateway_port = " << gatewayPort << "\n";
-        std::ofstream(dir / "settings.json")
-            << R"({"format": "fivara-settings", "version": 1, "values": {)"
-            << R"("firststart": {"type": "bool", "value": true},)"
-            << R"("fivara_type": {"type": "int", "value": 1}}})";
-        extra.insert(extra.begin(), {"--locale", "zh_CN"});
-        games.push_back(std::make_unique<GameProcess>(dir, extra));
-        return *games.back();
-    }
-
-    fs::path root;
-    std::vector<std::unique_ptr<GameProcess>> games;
-};
+class OnlineFriendTableGames : public looptest::OnlineGameFixture {};
 
 TEST_F(OnlineFriendTableGames, ALinkJoinsTheTableAndTheGamesSwapColours) {
     ServerProcess server({"--no-house-players"});

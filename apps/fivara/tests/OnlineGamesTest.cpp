@@ -19,21 +19,19 @@
 #include <memory>
 #include <sstream>
 
-#include "GameProcess.h"
+#include "OnlineGameFixture.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using looptest::GameProcess;
 using looptest::ServerProcess;
+using looptest::shot;
+using looptest::tapPoint;
 
 namespace {
 
 constexpr int kLines = 15;
-// The board image's centre on the table screen and the spacing of its
-// points, in design coordinates.
-constexpr float kBoardCentreX = 360, kBoardCentreY = 620, kSpacing = 47.5f;
-
 // A record of game 3 in the server's store.
 struct Record {
     int points = 0, wins = 0, losses = 0, escapes = 0, draws = 0;
@@ -76,44 +74,8 @@ std::string lastWord(const std::optional<std::string>& line) {
     return space == std::string::npos ? *line : line->substr(space + 1);
 }
 
-std::string tapPoint(int x, int y) {
-    std::ostringstream s;
-    s << "tap " << kBoardCentreX - (7 - x) * kSpacing << " " << kBoardCentreY - (7 - y) * kSpacing
-      << "\n";
-    return s.str();
-}
-
-class OnlineGames : public ::testing::Test {
+class OnlineGames : public looptest::OnlineGameFixture {
   protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("fivara-games-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-    }
-    void TearDown() override {
-        games.clear();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
-    // A game on a data directory of its own, set up as a player would leave
-    // it: past the first-start guide, stones placed at the touch, and the
-    // online settings pointing at this server's gateway.
-    GameProcess& startGame(const std::string& name, uint16_t gatewayPort) {
-        const fs::path dir = root / name;
-        fs::create_directories(dir);
-        std::ofstream(dir / "fivara.conf")
-            << "ranking_host = none\ngateway_port = " << gatewayPort << "\n";
-        std::ofstream(dir / "settings.json")
-            << R"({"format": "fivara-settings", "version": 1, "values": {)"
-            << R"("firststart": {"type": "bool", "value": true},)"
-            << R"("fivara_type": {"type": "int", "value": 1}}})";
-        games.push_back(std::make_unique<GameProcess>(
-            dir, std::vector<std::string>{"--locale", "zh_CN"}));
-        return *games.back();
-    }
-
     // From the start screen through the hub's online button (a guest login)
     // into the first public room, then the start button.
     static constexpr const char* kToThePairing =
@@ -124,15 +86,6 @@ class OnlineGames : public ::testing::Test {
         "tap dl_primary\n"
         "await state online state idle 30\n"
         "tap btn_start\n";
-
-    // "shot FILE" into FIVARA_SHOT_DIR, or nothing.
-    static std::string shot(const std::string& name) {
-        const char* dir = std::getenv("FIVARA_SHOT_DIR");
-        return dir ? "shot " + std::string(dir) + "/" + name + ".png\n" : "";
-    }
-
-    fs::path root;
-    std::vector<std::unique_ptr<GameProcess>> games;
 };
 
 TEST_F(OnlineGames, TwoGamesPairThroughTheServerAndPlayToAFive) {
@@ -163,7 +116,7 @@ TEST_F(OnlineGames, TwoGamesPairThroughTheServerAndPlayToAFive) {
         if (i < 4)
             whitePlan += "await state online state my-turn 30\n" + tapPoint(3 + i, 8) +
                          "await state online stones " + std::to_string(2 * i + 2) + " 5\n";
-        if (i == 3) blackPlan += shot("table-black") ;
+        if (i == 3) blackPlan += shot("table-black");
     }
     whitePlan += shot("table-white");
     const std::string result =
@@ -223,14 +176,15 @@ TEST_F(OnlineGames, ALoneGamePlaysTheHousePlayerToTheEnd) {
     const uint16_t gateway = server.port("gateway");
     ASSERT_NE(gateway, 0) << server.logText();
     GameProcess& game = startGame("alone", gateway);
-    const auto seated = game.ask(std::string(kToThePairing) + "await state online seat 60\n",
-                                 "online seat", 90s);
+    const auto seated =
+        game.ask(std::string(kToThePairing) + "await state online seat 60\n", "online seat", 90s);
     ASSERT_TRUE(seated) << game.story() << server.logText();
 
     const std::string boardPrefix = "online board ";
     int moves = 0;
     for (; moves < kLines * kLines; ++moves) {
-        const auto turn = game.ask("await state online state my-turn|over 60\n", "online state", 90s);
+        const auto turn =
+            game.ask("await state online state my-turn|over 60\n", "online state", 90s);
         ASSERT_TRUE(turn) << game.story() << server.logText();
         if (*turn == "online state over") break;
         const auto board = game.ask("await state online board 1\n", boardPrefix, 10s);
@@ -238,9 +192,8 @@ TEST_F(OnlineGames, ALoneGamePlaysTheHousePlayerToTheEnd) {
         const auto [x, y] = freePoint(board->substr(boardPrefix.size()));
         ASSERT_GE(x, 0);
         // The stone goes down at the touch and the house player is to move.
-        const auto placed =
-            game.ask(tapPoint(x, y) + "await state online state other-turn|over 5\n",
-                     "online state", 10s);
+        const auto placed = game.ask(
+            tapPoint(x, y) + "await state online state other-turn|over 5\n", "online state", 10s);
         ASSERT_TRUE(placed) << game.story();
         if (moves == 2) game.send(shot("table-house"));
     }
@@ -250,8 +203,8 @@ TEST_F(OnlineGames, ALoneGamePlaysTheHousePlayerToTheEnd) {
     ASSERT_TRUE(outcome) << game.story() << server.logText();
     const bool won = *outcome == "online result win +10";
     EXPECT_TRUE(won || *outcome == "online result lose -5") << *outcome;
-    const auto user = game.ask("await state online user 1\n" + shot("result-house"),
-                               "online user", 10s);
+    const auto user =
+        game.ask("await state online user 1\n" + shot("result-house"), "online user", 10s);
     ASSERT_TRUE(user) << game.story();
     EXPECT_EQ(game.ask("await state online points " + std::string(won ? "10" : "-5") + " 15\n",
                        "online points", 20s),
