@@ -28,7 +28,6 @@ using namespace std::chrono_literals;
 using looptest::GameProcess;
 using looptest::ServerProcess;
 using looptest::shot;
-using looptest::tapPoint;
 
 namespace {
 
@@ -90,14 +89,7 @@ TEST_F(OnlineFriendTableGames, ALinkJoinsTheTableAndTheGamesSwapColours) {
     EXPECT_EQ(host.expect("online seat", 60s), "online seat 0 black")
         << host.story() << server.logText();
     EXPECT_EQ(guest.expect("online seat", 60s), "online seat 1 white") << guest.story();
-    std::string blackPlan, whitePlan;
-    for (int i = 0; i < 5; ++i) {
-        blackPlan += "await state online state my-turn 30\n" + tapPoint(3 + i, 7) +
-                     "await state online stones " + std::to_string(2 * i + 1) + " 5\n";
-        if (i < 4)
-            whitePlan += "await state online state my-turn 30\n" + tapPoint(3 + i, 8) +
-                         "await state online stones " + std::to_string(2 * i + 2) + " 5\n";
-    }
+    const auto [blackPlan, whitePlan] = looptest::blackWinsOnRowSeven();
     const std::string result = "await state online result 30\n";
     ASSERT_TRUE(host.send(blackPlan + shot("friend-table-host") + result));
     ASSERT_TRUE(guest.send(whitePlan + shot("friend-table-guest") + result));
@@ -175,14 +167,7 @@ TEST_F(OnlineFriendTableGames, AFriendIsInvitedAcceptsAndTheyPlay) {
     EXPECT_EQ(host.expect("online seat", 60s), "online seat 0 black")
         << host.story() << server.logText();
     EXPECT_EQ(guest.expect("online seat", 60s), "online seat 1 white") << guest.story();
-    std::string blackPlan, whitePlan;
-    for (int i = 0; i < 5; ++i) {
-        blackPlan += "await state online state my-turn 30\n" + tapPoint(3 + i, 7) +
-                     "await state online stones " + std::to_string(2 * i + 1) + " 5\n";
-        if (i < 4)
-            whitePlan += "await state online state my-turn 30\n" + tapPoint(3 + i, 8) +
-                         "await state online stones " + std::to_string(2 * i + 2) + " 5\n";
-    }
+    const auto [blackPlan, whitePlan] = looptest::blackWinsOnRowSeven();
     ASSERT_TRUE(host.send(blackPlan + "await state online result 30\n"));
     ASSERT_TRUE(guest.send(whitePlan + "await state online result 30\n"));
     for (GameProcess* g : {&host, &guest})

@@ -37,6 +37,27 @@ inline std::string shot(const std::string& name) {
     return dir ? "shot " + std::string(dir) + "/" + name + ".png\n" : "";
 }
 
+// The scripts of a game that Black wins on its fifth stone: each player, on
+// its turns, waits for the turn, taps the next point of its row (Black along
+// row 7, White along row 8 beside it) and waits until the board holds the
+// stone. `afterBlacksFourth` goes into Black's script after its fourth move.
+struct FivePlans {
+    std::string black, white;
+};
+inline FivePlans blackWinsOnRowSeven(const std::string& afterBlacksFourth = "") {
+    const auto turn = [](int x, int y, int stonesAfter) {
+        return "await state online state my-turn 30\n" + tapPoint(x, y) +
+               "await state online stones " + std::to_string(stonesAfter) + " 5\n";
+    };
+    FivePlans plans;
+    for (int i = 0; i < 5; ++i) {
+        plans.black += turn(3 + i, 7, 2 * i + 1);
+        if (i < 4) plans.white += turn(3 + i, 8, 2 * i + 2);
+        if (i == 3) plans.black += afterBlacksFourth;
+    }
+    return plans;
+}
+
 class OnlineGameFixture : public ::testing::Test {
   protected:
     void SetUp() override {

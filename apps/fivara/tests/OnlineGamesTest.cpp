@@ -109,15 +109,7 @@ TEST_F(OnlineGames, TwoGamesPairThroughTheServerAndPlayToAFive) {
 
     // Each plays its plan on its turns: Black along row 7, White along row 8
     // beside it, so Black's fifth stone makes five.
-    std::string blackPlan, whitePlan;
-    for (int i = 0; i < 5; ++i) {
-        blackPlan += "await state online state my-turn 30\n" + tapPoint(3 + i, 7) +
-                     "await state online stones " + std::to_string(2 * i + 1) + " 5\n";
-        if (i < 4)
-            whitePlan += "await state online state my-turn 30\n" + tapPoint(3 + i, 8) +
-                         "await state online stones " + std::to_string(2 * i + 2) + " 5\n";
-        if (i == 3) blackPlan += shot("table-black");
-    }
+    auto [blackPlan, whitePlan] = looptest::blackWinsOnRowSeven(shot("table-black"));
     whitePlan += shot("table-white");
     const std::string result =
         "await state online result 30\nawait state online result-line 1\n"
