@@ -92,6 +92,14 @@ class ScreenTest : public ::testing::Test {
 
     void frame() { app->frame(1.0f / 60); }
     void wait(double seconds) { app->runFor(seconds); }
+    // With FIVARA_SHOT_DIR set, the current frame goes to NAME-LOCALE.png there
+    // (for looking at the screens; nothing is checked).
+    void snapshot(const std::string& name) {
+        const char* out = std::getenv("FIVARA_SHOT_DIR");
+        if (!out) return;
+        frame();
+        app->saveScreenshot(std::string(out) + "/" + name + "-" + locale + ".png");
+    }
     // Frames with real time between them, for answers that come over sockets,
     // until done; at most 20 s of game time.
     bool untilOnline(const std::function<bool()>& done) {

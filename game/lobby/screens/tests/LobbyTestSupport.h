@@ -40,14 +40,6 @@ class LobbyTest : public ScreenTest {
         engine::Node* w = root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;
         return w && w->isVisibleOnScreen();
     }
-    // With FIVARA_SHOT_DIR set, the current frame goes to NAME-LOCALE.png there
-    // (for looking at the screens; nothing is checked).
-    void snapshot(const std::string& name) {
-        const char* out = std::getenv("FIVARA_SHOT_DIR");
-        if (!out) return;
-        frame();
-        app->saveScreenshot(std::string(out) + "/" + name + "-" + locale + ".png");
-    }
     // Taps the middle of the named widget under root.
     void tapIn(engine::Node* root, const std::string& name) {
         engine::Node* w = root ? engine::ui::Helper::seekWidgetByName(root, name) : nullptr;

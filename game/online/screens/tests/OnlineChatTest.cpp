@@ -86,11 +86,6 @@ class OnlineChat : public ScreenTest {
             return seen.answerSeen;
         });
     }
-    void snapshot(const std::string& name) {
-        const char* out = std::getenv("FIVARA_SHOT_DIR");
-        if (!out) return;
-        app->saveScreenshot(std::string(out) + "/" + name + "-" + locale + ".png");
-    }
     FivaraOnlinePlayLayer* table = nullptr;
 };
 

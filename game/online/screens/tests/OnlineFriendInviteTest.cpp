@@ -179,12 +179,6 @@ class OnlineFriendInvite : public ScreenTest {
             frame();
         }
     }
-    void snapshot(const std::string& name) {
-        const char* out = std::getenv("FIVARA_SHOT_DIR");
-        if (!out) return;
-        frame();
-        app->saveScreenshot(std::string(out) + "/" + name + ".png");
-    }
 
     std::optional<onlinetest::RawPeer> friend_;
     uint32_t me_ = 0, friendId_ = 0;

@@ -51,12 +51,6 @@ class OnlineFriendTable : public ScreenTest {
         auto* text = engine::ui::Helper::seekWidgetByName<engine::ui::Text>(s, "text_name");
         return text ? text->getString() : "<none>";
     }
-    void snapshot(const std::string& name) {
-        const char* out = std::getenv("FIVARA_SHOT_DIR");
-        if (!out) return;
-        frame();
-        app->saveScreenshot(std::string(out) + "/" + name + "-" + locale + ".png");
-    }
     void tapPoint(int x, int y) {
         const engine::Vec2 p = table()->pointOnScreen(x, y);
         tap(p.x, p.y);

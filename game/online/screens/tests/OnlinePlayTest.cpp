@@ -71,12 +71,6 @@ class OnlinePlay : public ScreenTest {
         const engine::Vec2 p = table()->pointOnScreen(x, y);
         tap(p.x, p.y);
     }
-    void snapshot(const std::string& name) {
-        const char* out = std::getenv("FIVARA_SHOT_DIR");
-        if (!out) return;
-        frame();
-        app->saveScreenshot(std::string(out) + "/" + name + "-" + locale + ".png");
-    }
     // A point holding a stone of this seat.
     std::pair<int, int> pointOf(int seat) const {
         for (int x = 0; x < 15; ++x)

@@ -54,13 +54,6 @@ class OnlineTableMenu : public OnlineTableTest {
         me.points = 99;
         SaveUserInfoModule::getInstance()->setUserLogonResult(me);
     }
-    // With FIVARA_SHOT_DIR set, the screen as a picture to look at.
-    void snapshot(const std::string& name) {
-        const char* out = std::getenv("FIVARA_SHOT_DIR");
-        if (!out) return;
-        frame();
-        app->saveScreenshot(std::string(out) + "/" + name + "-" + locale + ".png");
-    }
     engine::ui::Text* hint() const {
         return engine::ui::Helper::seekWidgetByName<engine::ui::Text>(table->getRoot(),
                                                                       "text_HintMessage");
