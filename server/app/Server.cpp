@@ -127,6 +127,16 @@ bool Server::startServices(const asio::ip::address& bind, std::string& error) {
     gateway_ = std::make_unique<GatewayService>(advertised, config_.advertisePort);
     frontDoor_ = std::make_unique<FrontDoor>(loop_, *store_, forbiddenWords_,
                                              config_.serviceContact, tableSettings());
+    // A lone server holds every friend table there is: the code's server is
+    // this one, or none.
+    gateway_->setTableServer([this](const std::string& code,
+                                    GatewayService::TableAnswer answer) {
+        if (frontDoor_->friendTables().holdsCode(code)) {
+            answer(gateway_->self());
+        } else {
+            answer(std::nullopt);
+        }
+    });
     ranking_ = std::make_unique<RankingService>(*store_);
     std::string lookupAddress =
         config_.lookupAddress.empty() ? advertisedText : config_.lookupAddress;

@@ -40,6 +40,9 @@ class FrontDoor final : public ConnectionHandler {
         referee_.restore(std::move(games), lastDesk);
     }
 
+    // The friend tables of this server (the gateway asks which codes it holds).
+    const FriendTables& friendTables() { return referee_.friendTables(); }
+
     void onPayload(Connection& c, std::span<const uint8_t> payload) override;
     void onClosed(Connection& c) override;
     // Past the connection's rate: a request with a refusal of its own gets

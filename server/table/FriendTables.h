@@ -66,6 +66,8 @@ class FriendTables {
                  const std::array<protocol::player_info, 2>& seats, int32_t games);
 
     size_t tables() const { return tables_.size(); }
+    // A table of this server has the join code (the gateway's 0x1012).
+    bool holdsCode(const std::string& code) const { return byCode_.count(code) != 0; }
 
     // What the friend system's invitations (friends/FriendInvitations.cpp)
     // read and hear of the tables.
