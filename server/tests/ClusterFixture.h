@@ -12,6 +12,7 @@
 #include "ServerProcess.h"
 #include "TablePlayer.h"
 #include "protocol/Friends.h"
+#include "protocol/Gateway.h"
 
 namespace server::test {
 
@@ -71,6 +72,42 @@ class ClusterFixture : public ::testing::Test {
             if (s->userId == friendId) return s->state;
         }
         return -1;
+    }
+
+    // The game port a gateway's 0x1010 hands out (0: closed unanswered).
+    uint16_t handedOut(const looptest::ServerProcess& gateway) {
+        TestPeer peer(gateway.port("gateway"));
+        protocol::ByteWriter w;
+        protocol::encode(w, protocol::GatewayRequest{"org.fivara.game", 22});
+        if (!peer.sendPayload(headed(protocol::kCmdGateway, w.take()))) return 0;
+        return portOf(peer.readPayload(), protocol::kCmdGateway);
+    }
+    // The game port of a friend table's server by the gateway's 0x1012 (0: none).
+    uint16_t tableServer(const looptest::ServerProcess& gateway, const std::string& code) {
+        TestPeer peer(gateway.port("gateway"));
+        protocol::ByteWriter w;
+        protocol::encode(w, protocol::GatewayTableRequest{"org.fivara.game", 22, code});
+        if (!peer.sendPayload(headed(protocol::kCmdGatewayTable, w.take()))) return 0;
+        return portOf(peer.readPayload(), protocol::kCmdGatewayTable);
+    }
+    static uint16_t portOf(const std::optional<std::vector<uint8_t>>& reply, uint16_t command) {
+        if (!reply || commandOf(*reply) != command ||
+            reply->size() < protocol::kHeadBytes + protocol::GatewayReply::kBytes)
+            return 0;
+        const uint8_t* body = reply->data() + protocol::kHeadBytes;
+        return static_cast<uint16_t>(body[4] | body[5] << 8);
+    }
+
+    // Redis's answer to `args` once it is `wanted` (none: nil), or the last one.
+    std::optional<std::string> redisUntil(const std::vector<std::string>& args,
+                                          std::optional<std::string> wanted,
+                                          std::chrono::milliseconds timeout = 5000ms) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            auto got = redis.command(args);
+            if (got == wanted || std::chrono::steady_clock::now() >= deadline) return got;
+            std::this_thread::sleep_for(20ms);
+        }
     }
 
     looptest::RedisProcess redis;  // outlives the servers
