@@ -121,6 +121,9 @@ const std::vector<Option>& options() {
         {"journal",
          [](ServerConfig& c, const std::string& v) { return parseSwitch(v, c.journal); }},
         {"quiet", [](ServerConfig& c, const std::string& v) { return parseSwitch(v, c.quiet); }},
+        {"server-id", text(&ServerConfig::serverId)},
+        {"redis", text(&ServerConfig::redis)},
+        {"redis-prefix", text(&ServerConfig::redisPrefix)},
     };
     return table;
 }
@@ -283,6 +286,9 @@ const char* configUsage() {
            "  --house-wait-seconds S (10), --no-house-players  the referee's clocks and\n"
            "                         the computer players for lone players\n"
            "  --journal on|off (off) keep running games through a kill of the server\n"
+           "  --server-id NAME       this game server among several (ADDRESS:PORT)\n"
+           "  --redis HOST:PORT      the Redis of several servers (none: a lone server)\n"
+           "  --redis-prefix TEXT    its keys' and channels' prefix (fivara:)\n"
            "Port 0 picks a free port; the log names the ports bound.\n";
 }
 

@@ -69,6 +69,14 @@ struct ServerConfig {
     bool journal = false;
     bool quiet = false;
 
+    // Several game servers (docs/protocol.md, "Several servers"): this
+    // server's name among them (empty: <advertised address>:<game port>),
+    // and the Redis that carries what crosses servers as host:port (empty:
+    // a lone server), with the prefix of its keys and channels.
+    std::string serverId;
+    std::string redis;
+    std::string redisPrefix = "fivara:";
+
     ServerConfig();
 };
 

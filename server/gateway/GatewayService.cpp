@@ -32,7 +32,14 @@ void GatewayService::onPayload(Connection& c, std::span<const uint8_t> payload) 
     protocol::message_head head;
     protocol::GatewayRequest request;
     if (protocol::decodeGatewayRequestPayload(payload, head, request)) {
-        reply(c, protocol::kCmdGateway, self());
+        const std::optional<ServerAddress> to = choice_ ? choice_() : self();
+        if (!to) {
+            logLine("gateway #%llu: no live game server to hand out",
+                    static_cast<unsigned long long>(c.id()));
+            c.close(CloseReason::Refused);
+            return;
+        }
+        reply(c, protocol::kCmdGateway, *to);
         return;
     }
     if (head.command == protocol::kCmdGatewayTable) {

@@ -31,6 +31,10 @@ class GatewayService final : public ConnectionHandler {
     GatewayService(std::array<uint8_t, 4> address, uint16_t port)
         : address_(address), port_(port) {}
     void setPort(uint16_t port) { port_ = port; }
+    // Several servers: 0x1010 hands out the server this names (none: the
+    // connection is closed unanswered) rather than this process's own.
+    using ServerChoice = std::function<std::optional<ServerAddress>()>;
+    void setServerChoice(ServerChoice choice) { choice_ = std::move(choice); }
     // Without one, every code is answered "none".
     void setTableServer(TableServer lookup) { tableServer_ = std::move(lookup); }
     // This process's own game server, as 0x1010 answers it.
@@ -44,6 +48,7 @@ class GatewayService final : public ConnectionHandler {
     std::array<uint8_t, 4> address_;
     uint16_t port_;
     TableServer tableServer_;
+    ServerChoice choice_;
 };
 
 }  // namespace server

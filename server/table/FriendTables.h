@@ -81,6 +81,20 @@ class FriendTables {
                                         uint8_t result)>;
     void setJoinHook(JoinHook hook) { joinHook_ = std::move(hook); }
 
+    // Among several servers (docs/protocol.md, "Several servers"): a new
+    // code is claimed for this server (false: another server's table has
+    // it, and one is drawn again), let go when its table closes, and a code
+    // that is no table here is looked for on the others (true: 0xB11C
+    // result 3).
+    using CodeCheck = std::function<void(const std::string& code, std::function<void(bool)> done)>;
+    void setCodeHooks(CodeCheck claim, std::function<void(const std::string& code)> release,
+                      CodeCheck elsewhere) {
+        claim_ = std::move(claim);
+        release_ = std::move(release);
+        elsewhere_ = std::move(elsewhere);
+    }
+    std::vector<std::string> codes() const;
+
   private:
     struct Place {
         bool taken = false;
@@ -124,6 +138,12 @@ class FriendTables {
     std::unordered_set<uint32_t> asking_;
     std::mt19937 rng_;
     JoinHook joinHook_;
+    // Several servers (FriendTablesCodes.cpp).
+    void drawCode(int tries, std::function<void(std::optional<std::string>)> done);
+    void joinElsewhere(Connection& c, uint32_t userId, const std::string& code);
+    CodeCheck claim_;
+    std::function<void(const std::string&)> release_;
+    CodeCheck elsewhere_;
 };
 
 }  // namespace server
