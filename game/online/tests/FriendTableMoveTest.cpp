@@ -1,9 +1,11 @@
-// A join by code whose table is on another game server. The table is real:
-// a fivara-server (A) holds it and its gateway answers where it is. The
-// server the game is on when it joins (B) is scripted: until this build runs
-// several servers from one registry, nothing real answers a join with
-// "on another server" (0xB11C result 3), so B is a small peer that accepts
-// any login and answers every join so; it can also play the gateway.
+// A join by code whose table is on another game server. The move itself runs
+// between two real fivara-server processes on one Redis and one store. The
+// ways it ends as "no such table" need a server that answers "on another
+// server" (0xB11C result 3) where no real one would (the gateway silent, the
+// table's server unreachable, the same answer again after the move): there
+// the server the game is on (B) is a small scripted peer that accepts any
+// login and answers every join so, and can play the gateway; the table and
+// the gateway's "none" stay those of a real lone server (A).
 #include <poll.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 
 #include "OnlineFixture.h"
 #include "RawPeer.h"
+#include "RedisProcess.h"
 #include "lobby/LoginSettings.h"
 #include "protocol/Commands.h"
 #include "protocol/FriendTable.h"
@@ -39,10 +42,8 @@ class ElsewhereServer {
     }
     uint16_t gamePort() const { return game_.port(); }
     uint16_t gatewayPort() const { return gatewayListener_.port(); }
-    int logins() const { return logins_; }
     int joins() const { return joins_; }
     int gameConnections() const { return accepted_; }
-    int gameConnectionsClosed() const { return closed_; }
 
   private:
     struct Conn {
@@ -69,7 +70,6 @@ class ElsewhereServer {
                 Conn& c = *conns[i - 2];
                 if (!serve(c)) {
                     ::close(c.fd);
-                    if (!c.gateway) ++closed_;
                     c.fd = -1;
                 }
             }
@@ -108,7 +108,6 @@ class ElsewhereServer {
         }
         switch (command) {
             case kCmdLogin:
-                ++logins_;
                 reply(makeMessage(kCmdLoginAccepted, user_back{.userId = 900, .nickname = "b"}));
                 break;
             case kCmdJoinFriendTable:
@@ -129,7 +128,7 @@ class ElsewhereServer {
     looptest::Listener gatewayListener_;
     looptest::Listener unreachable_{false};
     std::atomic<bool> stop_{false};
-    std::atomic<int> logins_{0}, joins_{0}, accepted_{0}, closed_{0};
+    std::atomic<int> joins_{0}, accepted_{0};
     std::thread thread_;
 };
 
@@ -138,12 +137,11 @@ class FriendTableMove : public OnlineTest {
     void SetUp() override {
         OnlineTest::SetUp();
         storeLoginType(kLoginGuest);
-        startServer({"--no-house-players"});
     }
 
-    // The table at A, opened by a second player there; its code.
-    std::string openTableAtA() {
-        host_.emplace(RawPeer::connectTo(server->port("game")));
+    // A table opened by a second player on that game port; its code.
+    std::string openTableAt(uint16_t gamePort) {
+        host_.emplace(RawPeer::connectTo(gamePort));
         if (!host_->connected()) return "";
         LoginRequest login;
         login.gameId = 3;
@@ -167,9 +165,9 @@ class FriendTableMove : public OnlineTest {
         return desk && own ? desk->text : "";
     }
 
-    // The game logged in at B, with A's friend-table room known.
-    bool onB(HallLogic& hall, Recorder& r, const ElsewhereServer& b) {
-        if (!SocketThread::getInstance()->openWithIP("127.0.0.1", b.gamePort())) return false;
+    // The game logged in on that game port, with the friend-table room known.
+    bool loggedInAt(HallLogic& hall, Recorder& r, uint16_t gamePort) {
+        if (!SocketThread::getInstance()->openWithIP("127.0.0.1", gamePort)) return false;
         hall.requestLogin("", "", kLoginGuest);
         if (!frameUntil([&] { return r.count("login") > 0; }) || r.count("login ok") != 1)
             return false;
@@ -190,37 +188,55 @@ class FriendTableMove : public OnlineTest {
 };
 
 TEST_F(FriendTableMove, AJoinRefusedAsElsewhereMovesToTheTablesServerAndSitsThere) {
-    const std::string code = openTableAtA();
-    ASSERT_FALSE(code.empty()) << server->logText();
-    ElsewhereServer b(ElsewhereServer::Gateway::Silent);
+    looptest::RedisProcess redis;
+    ASSERT_TRUE(redis.ready()) << "no redis-server";
+    const std::string store = (dir / "store").string();
+    std::filesystem::create_directories(store);
+    auto flags = [&](const char* id) {
+        std::vector<std::string> f = redis.serverFlags();
+        for (const char* more : {"--data-dir", store.c_str(), "--server-id", id,
+                                 "--no-house-players", "--store-busy-timeout", "20"})
+            f.push_back(more);
+        return f;
+    };
+    looptest::ServerProcess s1(flags("s1"));
+    ASSERT_NE(s1.port("gateway"), 0) << s1.logText();  // one at a time: s1 sets the store up
+    looptest::ServerProcess s2(flags("s2"));
+    ASSERT_NE(s2.port("gateway"), 0) << s2.logText();
+    pointGatewayAt(s2.port("gateway"));
+    const std::string code = openTableAt(s1.port("game"));
+    ASSERT_FALSE(code.empty()) << s1.logText();
+    // s2 tells the table is elsewhere only once it knows s1 is live.
+    ASSERT_TRUE(frameUntil([&] {
+        return s2.logText().find("server 's1' is live") != std::string::npos;
+    })) << s2.logText();
+
     Recorder r;
     auto hall = makeHall(r);
-    ASSERT_TRUE(onB(*hall, r, b));
-    r.calls.clear();
-
-    ASSERT_EQ(hall->requsetEnterFriendRoom(code), 1);
-    ASSERT_TRUE(frameUntil([&] { return r.count("join") > 0; })) << server->logText();
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"moving", "join ok 0"}));
-    EXPECT_EQ(b.joins(), 1);
-    EXPECT_EQ(sentCount(kCmdLogin), 2);
-    EXPECT_EQ(sentCount(kCmdJoinFriendTable), 2);
-    EXPECT_EQ(SocketThread::getInstance()->gameServerPort(), server->port("game"));
-    EXPECT_EQ(SaveSelectGameModule::getInstance()->getFriendRoomInfo()->text, code);
-    // A's account of this device sat down at the host's table, and B's
-    // connection is gone.
+    ASSERT_TRUE(loggedInAt(*hall, r, s2.port("game")));
     const uint32_t me = SaveUserInfoModule::getInstance()->getUserLogonResult()->userId;
-    EXPECT_NE(me, 900u);
+    r.calls.clear();
+    sent.clear();
+    ASSERT_EQ(hall->requsetEnterFriendRoom(code), 1);
+    ASSERT_TRUE(frameUntil([&] { return r.count("join") > 0; })) << s1.logText() << s2.logText();
+    // No login listener hears the login on s1: the lobby does not start over.
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"moving", "join ok 0"}));
+    EXPECT_EQ(sent, (std::vector<uint16_t>{kCmdJoinFriendTable, kCmdLogin, kCmdJoinFriendTable}));
+    EXPECT_EQ(SocketThread::getInstance()->gameServerPort(), s1.port("game"));
+    EXPECT_EQ(SaveSelectGameModule::getInstance()->getFriendRoomInfo()->text, code);
+    EXPECT_EQ(SaveUserInfoModule::getInstance()->getUserLogonResult()->userId, me);
     std::optional<player_info> sat;
     ASSERT_TRUE(frameUntil([&] {
         if (!sat) sat = host_->takeBody<player_info>(kCmdUserSit);
         return sat.has_value();
     }));
     EXPECT_EQ(sat->userId, me);
-    EXPECT_TRUE(frameUntil([&] { return b.gameConnectionsClosed() == 1; }));
+    EXPECT_EQ(sat->seat, 1);
 }
 
 TEST_F(FriendTableMove, WithoutATableServerToMoveToTheJoinEndsAsNoSuchTable) {
-    const std::string code = openTableAtA();
+    startServer({"--no-house-players"});
+    const std::string code = openTableAt(server->port("game"));
     ASSERT_FALSE(code.empty()) << server->logText();
     const uint16_t gatewayA = server->port("gateway");
     looptest::Listener nobody(false);
@@ -247,7 +263,7 @@ TEST_F(FriendTableMove, WithoutATableServerToMoveToTheJoinEndsAsNoSuchTable) {
         pointGatewayAt(c.gatewayOfB ? b.gatewayPort() : c.port);
         Recorder r;
         auto hall = makeHall(r);
-        ASSERT_TRUE(onB(*hall, r, b));
+        ASSERT_TRUE(loggedInAt(*hall, r, b.gamePort()));
         r.calls.clear();
         ASSERT_EQ(hall->requsetEnterFriendRoom(c.code), 1);
         ASSERT_TRUE(frameUntil([&] { return r.count("join") > 0; }));
