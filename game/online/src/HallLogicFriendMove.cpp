@@ -24,6 +24,9 @@ engine::Scheduler* scheduler() {
 }  // namespace
 
 void HallLogic::onJoinRefused(uint8_t result) {
+    // While the join moves, a refusal can only be a late one from the server
+    // left behind: the join's answer comes from the table's server.
+    if (isMovingForJoin()) return;
     if (result == protocol::FriendDeskRefused::kElsewhere && join_.stage == JoinStage::Sent &&
         !join_.moved) {
         moveForJoin();
