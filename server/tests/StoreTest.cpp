@@ -169,6 +169,21 @@ TEST_P(EveryStore, AFreshSchemaHasTheCurrentVersionAndANewerOneIsRefusedAndLeftA
     EXPECT_EQ(place->schemaVersion(), 99);
 }
 
+TEST_P(EveryStore, APeersBytesThatAreNotUtf8StillNameItsDeviceAndAccount) {
+    const std::string device = "\xff\xfe-device", package = "org.\xc3(";
+    const int32_t flag = store->registerDevice(22, device);
+    EXPECT_GT(flag, 0);
+    EXPECT_EQ(store->registerDevice(22, device), flag);
+    NewAccount fresh{0, 100, 3, "guest"};
+    auto a = store->loginGuest(package, device, fresh);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->created);
+    auto again = store->loginGuest(package, device, fresh);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->userId, a->userId);
+    EXPECT_FALSE(again->created);
+}
+
 TEST_P(EveryStore, AGameIsRecordedForBothPlayersAndPointsStopAtTheFloor) {
     NewAccount fresh{0, 100, 3, "guest"};
     auto a = store->loginGuest("p", "device-a", fresh);
