@@ -92,7 +92,8 @@ class FriendService {
     // A person's record on the wire, with the state and days offline of now.
     protocol::friend_info infoOf(const FriendView& v) const;
     void replyPeople(Connection& c, uint16_t command, const std::vector<FriendView>& people);
-    // Sends to the user's connection while the user is online.
+    // Sends to the user's connection while the user is online, here or on
+    // another server.
     void push(uint32_t userId, const std::vector<uint8_t>& payload);
     // The user's state to each online friend (only those held here with
     // `hereOnly`).
