@@ -228,7 +228,8 @@ void Cluster::loadPresence(std::function<void()> then) {
         if (r && r->type == REDIS_REPLY_ARRAY) {
             for (size_t i = 0; i + 1 < r->elements; i += 2) {
                 uint32_t userId = 0;
-                const auto value = words(text(r->element[i + 1]));
+                const std::string entry = text(r->element[i + 1]);
+                const auto value = words(entry);
                 int32_t state = 0;
                 if (!number(text(r->element[i]), userId) || value.size() != 2 ||
                     !number(value[1], state) || value[0] == settings_.serverId)

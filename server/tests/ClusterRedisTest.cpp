@@ -60,3 +60,31 @@ TEST_F(ClusterRedisTest, ServersGoOnAloneWhileRedisIsAwayAndJoinUpWhenItIsBack) 
 
 }  // namespace
 }  // namespace server::test
+
+namespace server::test {
+namespace {
+
+// Settings of several servers that cannot work stop the start with a clear word.
+TEST(ClusterSettingsTest, ABadRedisAddressOrServerIdStopsTheStart) {
+    struct Case {
+        const char* redis;
+        const char* serverId;
+        const char* error;
+    };
+    for (const Case& c : {Case{"localhost", "", "redis must be host:port"},
+                          Case{"127.0.0.1:0", "", "redis must be host:port"},
+                          Case{"127.0.0.1:99999", "", "redis must be host:port"},
+                          Case{"127.0.0.1:6379", "east west", "server-id must hold no spaces"}}) {
+        SCOPED_TRACE(c.redis);
+        TempDir dir;
+        ServerConfig config = testConfig(dir.path());
+        config.redis = c.redis;
+        config.serverId = c.serverId;
+        RunningServer s(config);
+        EXPECT_FALSE(s.started());
+        EXPECT_NE(s.error().find(c.error), std::string::npos) << s.error();
+    }
+}
+
+}  // namespace
+}  // namespace server::test
