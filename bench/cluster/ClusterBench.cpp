@@ -30,7 +30,9 @@
 #include "ServerProcess.h"
 #include "Swarm.h"
 #include "TestPeer.h"
+#include "protocol/Commands.h"
 #include "protocol/Friends.h"
+#include "protocol/Session.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ struct Cluster {
             std::vector<std::string> flags = {"--data-dir", data.path(), "--max-connections",
                                               room, "--max-connections-per-address", room,
                                               "--rate-limit", "1000", "--rate-burst", "2000",
-                                              "--no-house-players", "--quiet",
+                                              "--no-house-players",
                                               "--server-id", "s" + std::to_string(i + 1)};
             if (withRedis) {
                 auto more = redis->serverFlags();
@@ -153,7 +155,7 @@ void BM_Chat(benchmark::State& state) {
 }
 BENCHMARK(BM_Chat)
     ->ArgNames({"mode", "pairs"})
-    ->ArgsProduct({{kLone, kOneOfTwo, kAcross}, {2000, 4000}})
+    ->ArgsProduct({{kLone, kOneOfTwo, kAcross}, {2000, 4000, 8000}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
