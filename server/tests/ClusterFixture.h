@@ -21,6 +21,9 @@ class ClusterFixture : public ::testing::Test {
   protected:
     static constexpr int32_t kFriendRoom = 104;
 
+    // `privateRedis`: a redis-server of the test's own even beside a shared one.
+    explicit ClusterFixture(bool privateRedis = false) : redis(privateRedis) {}
+
     void SetUp() override {
         ASSERT_TRUE(redis.ready()) << "no redis-server";
         ASSERT_TRUE(store.ok()) << store.error();

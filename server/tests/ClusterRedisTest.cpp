@@ -11,6 +11,7 @@ using namespace protocol;
 
 class ClusterRedisTest : public ClusterFixture {
   protected:
+    ClusterRedisTest() : ClusterFixture(true) {}  // this test stops its Redis
     size_t count(const std::string& text, const std::string& what) {
         size_t n = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -20,7 +21,7 @@ class ClusterRedisTest : public ClusterFixture {
 };
 
 TEST_F(ClusterRedisTest, ServersGoOnAloneWhileRedisIsAwayAndJoinUpWhenItIsBack) {
-    if (!redis.owned()) GTEST_SKIP() << "a shared Redis is not this test's to stop";
+    ASSERT_TRUE(redis.owned());
     auto& s1 = gameServer("s1");
     auto& s2 = gameServer("s2");
     ASSERT_TRUE(sees(s1, "s2"));

@@ -16,7 +16,9 @@ namespace looptest {
 
 class RedisProcess {
   public:
-    RedisProcess();
+    // `ownProcess`: a private redis-server even when FIVARA_TEST_REDIS is
+    // set (a test that stops and starts Redis).
+    explicit RedisProcess(bool ownProcess = false);
     ~RedisProcess();
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;
