@@ -180,9 +180,15 @@ void Cluster::becameUp() {
             if (hooks_.localUsers)
                 for (auto [userId, state] : hooks_.localUsers()) {
                     link_.subscribe(userChannel(userId));
-                    publishPresence(userId, state);
-                    if (again && hooks_.reannounce) hooks_.reannounce(userId);
+                    publishPresence(userId, state, again);
                 }
+            // Those told as gone that other servers held on to, back.
+            std::vector<uint32_t> back;
+            for (uint32_t userId : forgotten_)
+                if (remote_.count(userId)) back.push_back(userId);
+            forgotten_.clear();
+            if (hooks_.backElsewhere)
+                for (uint32_t userId : back) hooks_.backElsewhere(userId);
             if (hooks_.localCodes)
                 for (const std::string& code : hooks_.localCodes())
                     claimCode(code, [code](bool mine) {
@@ -207,7 +213,10 @@ void Cluster::becameDown() {
     handedOut_.clear();
     std::vector<std::pair<uint32_t, std::string>> gone;
     for (const auto& [userId, r] : remote_) gone.emplace_back(userId, r.server);
-    for (const auto& [userId, server] : gone) forgetRemote(userId, server, true);
+    for (const auto& [userId, server] : gone) {
+        forgetRemote(userId, server, true);
+        forgotten_.insert(userId);
+    }
 }
 
 void Cluster::loadPresence(std::function<void()> then) {
@@ -219,7 +228,8 @@ void Cluster::loadPresence(std::function<void()> then) {
         if (r && r->type == REDIS_REPLY_ARRAY) {
             for (size_t i = 0; i + 1 < r->elements; i += 2) {
                 uint32_t userId = 0;
-                const auto value = words(text(r->element[i + 1]));
+                const std::string entry = text(r->element[i + 1]);
+                const auto value = words(entry);
                 int32_t state = 0;
                 if (!number(text(r->element[i]), userId) || value.size() != 2 ||
                     !number(value[1], state) || value[0] == settings_.serverId)
@@ -319,11 +329,12 @@ std::optional<int32_t> Cluster::stateElsewhere(uint32_t userId) const {
     return it->second.state;
 }
 
-void Cluster::publishPresence(uint32_t userId, int32_t state) {
+void Cluster::publishPresence(uint32_t userId, int32_t state, bool again) {
     const std::string user = std::to_string(userId);
     link_.command({"HSET", key("presence"), user, settings_.serverId + " " + std::to_string(state)});
     link_.command({"PUBLISH", key("presence"),
-                   user + " " + settings_.serverId + " " + std::to_string(state)});
+                   user + " " + settings_.serverId + " " + std::to_string(state) +
+                       (again ? " again" : "")});
 }
 
 void Cluster::arrived(uint32_t userId, int32_t state) {
@@ -364,6 +375,8 @@ void Cluster::onPresence(std::string_view message) {
     if (server == settings_.serverId) return;  // this server's own
     if (state > 0) {
         remote_[userId] = Remote{server, state};
+        // Back after Redis went: the friends here were told the user was gone.
+        if (w.size() > 3 && w[3] == "again" && hooks_.backElsewhere) hooks_.backElsewhere(userId);
         return;
     }
     forgetRemote(userId, server, w.size() > 3 && w[3] == "lost");

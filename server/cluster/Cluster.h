@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -49,11 +50,13 @@ class Cluster {
         std::function<void(uint32_t inviterId, uint32_t inviteeId)> invitationRefused;
         // A user held elsewhere is gone; `lost` when with its server.
         std::function<void(uint32_t userId, bool lost)> goneElsewhere;
-        // After Redis came back: the users held here with their state, the
-        // friend-table codes, and each user's presence told to friends again.
+        // A user held elsewhere, told as gone when Redis went, is there
+        // after all (Redis came back).
+        std::function<void(uint32_t userId)> backElsewhere;
+        // After Redis came back: the users held here with their state, and
+        // the friend-table codes, published again.
         std::function<std::vector<std::pair<uint32_t, int32_t>>()> localUsers;
         std::function<std::vector<std::string>()> localCodes;
-        std::function<void(uint32_t userId)> reannounce;
     };
 
     struct Peer {
@@ -123,7 +126,8 @@ class Cluster {
     void registerSelf();
     void scan();
     void loadPresence(std::function<void()> then);
-    void publishPresence(uint32_t userId, int32_t state);
+    // `again`: published once more after Redis came back.
+    void publishPresence(uint32_t userId, int32_t state, bool again = false);
     void onMessage(std::string_view channel, std::string_view message);
     void onPresence(std::string_view message);
     void onUserMessage(uint32_t userId, std::string_view message);
@@ -143,6 +147,8 @@ class Cluster {
     std::map<std::string, Peer> live_;
     std::unordered_map<std::string, int64_t> handedOut_;  // since the last scan
     std::unordered_map<uint32_t, Remote> remote_;       // users held elsewhere
+    // Users held elsewhere that were told as gone when Redis went.
+    std::unordered_set<uint32_t> forgotten_;
 };
 
 }  // namespace server

@@ -69,11 +69,20 @@ struct ServerConfig {
     bool journal = false;
     bool quiet = false;
 
-    // Several game servers (docs/protocol.md, "Several servers"): this
-    // server's name among them (empty: <advertised address>:<game port>),
-    // and the Redis that carries what crosses servers as host:port (empty:
-    // a lone server), with the prefix of its keys and channels.
+    // The store: the SQLite file fivara-server.db in the data directory, or
+    // a PostgreSQL database that several game servers share (docs/protocol.md,
+    // "The store"). The password is kept apart from the connection string so
+    // that the string can be logged; it never is.
+    enum class StoreKind { Sqlite, Postgresql };
+    StoreKind store = StoreKind::Sqlite;
+    std::string postgres;          // a libpq connection string or URI
+    std::string postgresPassword;  // empty: libpq's own (PGPASSWORD, ~/.pgpass)
+    // This game server's name among several (empty: "<advertised address>:
+    // <game port>"); the journal, desk ids and result keys are its own.
     std::string serverId;
+    // The Redis that carries what crosses servers (docs/protocol.md,
+    // "Several servers"), as host:port (empty: a lone server), with the
+    // prefix of its keys and channels.
     std::string redis;
     std::string redisPrefix = "fivara:";
 

@@ -19,4 +19,8 @@ void FriendService::goneElsewhere(uint32_t userId, bool lost) {
     if (lost) announce(userId, true);
 }
 
+void FriendService::backElsewhere(uint32_t userId) {
+    if (!sessions_.connectionOf(userId)) announce(userId, true);
+}
+
 }  // namespace server

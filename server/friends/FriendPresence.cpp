@@ -56,11 +56,12 @@ void FriendService::announce(uint32_t userId, bool hereOnly) {
                                            state.state = stateOf(userId);
                                            const auto payload = protocol::makeMessage(
                                                protocol::kCmdFriendState, state);
+                                           // Only to friends known to be online
+                                           // elsewhere: most friends are offline.
                                            for (uint32_t f : friends)
-                                               if (hereOnly)
-                                                   pushHere(f, payload);
-                                               else
-                                                   push(f, payload);
+                                               if (!pushHere(f, payload) && !hereOnly &&
+                                                   cluster_ && cluster_->stateElsewhere(f))
+                                                   cluster_->deliver(f, payload);
                                        });
 }
 

@@ -110,7 +110,9 @@ bool FriendService::pushHere(uint32_t userId, const std::vector<uint8_t>& payloa
 
 void FriendService::push(uint32_t userId, const std::vector<uint8_t>& payload) {
     if (pushHere(userId, payload)) return;
-    if (cluster_ && cluster_->stateElsewhere(userId)) cluster_->deliver(userId, payload);
+    // Another server may hold the user, even one just logged in there whose
+    // presence has not reached this server yet: the user's channel decides.
+    if (cluster_ && cluster_->up()) cluster_->deliver(userId, payload);
 }
 
 void FriendService::friendList(Connection& c, Session& s, std::span<const uint8_t> body) {

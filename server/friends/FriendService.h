@@ -70,8 +70,9 @@ class FriendService {
     // A user held elsewhere is gone; `lost` with its server, which then told
     // nobody, so the friends held here are told.
     void goneElsewhere(uint32_t userId, bool lost);
-    // The user's state to each online friend once more (Redis came back).
-    void announceAgain(uint32_t userId) { announce(userId); }
+    // A user held elsewhere, told as gone to the friends here when Redis
+    // went, is there after all.
+    void backElsewhere(uint32_t userId);
 
   private:
     void friendList(Connection& c, Session& s, std::span<const uint8_t> body);
@@ -91,7 +92,8 @@ class FriendService {
     // A person's record on the wire, with the state and days offline of now.
     protocol::friend_info infoOf(const FriendView& v) const;
     void replyPeople(Connection& c, uint16_t command, const std::vector<FriendView>& people);
-    // Sends to the user's connection while the user is online.
+    // Sends to the user's connection while the user is online, here or on
+    // another server.
     void push(uint32_t userId, const std::vector<uint8_t>& payload);
     // The user's state to each online friend (only those held here with
     // `hereOnly`).

@@ -35,7 +35,7 @@ void FrontDoor::joinCluster(Cluster& cluster) {
         return out;
     };
     hooks.localCodes = [this] { return referee_.friendTables().codes(); };
-    hooks.reannounce = [this](uint32_t userId) { friends_.announceAgain(userId); };
+    hooks.backElsewhere = [this](uint32_t userId) { friends_.backElsewhere(userId); };
     cluster.setHooks(std::move(hooks));
     cluster.setLoad([this] { return players(); });
 

@@ -38,7 +38,9 @@ TEST_F(ClusterFailoverTest, ALoginOnASecondServerTakesTheAccountOver) {
     EXPECT_EQ(redisUntil({"HGET", redis.key("presence"), std::to_string(second.userId)}, "s2 1"),
               "s2 1");
     auto told = friendOnS1.waitBody<_st_friend_state>(kCmdFriendState, 800ms);
-    if (told) EXPECT_NE(told->state, kFriendOffline);
+    if (told) {
+        EXPECT_NE(told->state, kFriendOffline);
+    }
 }
 
 TEST_F(ClusterFailoverTest, AKilledServersPlayersGoAndComeBackElsewhere) {

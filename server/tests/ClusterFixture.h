@@ -1,13 +1,14 @@
 #pragma once
 // Several real fivara-server processes on one machine: game servers named
-// s1, s2, ... and a gateway, all on one Redis and one store, with players
-// logged in wherever a test puts them.
+// s1, s2, ... and a gateway, all on one Redis and one PostgreSQL database,
+// with players logged in wherever a test puts them.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PostgresProcess.h"
 #include "RedisProcess.h"
 #include "ServerProcess.h"
 #include "TablePlayer.h"
@@ -20,7 +21,13 @@ class ClusterFixture : public ::testing::Test {
   protected:
     static constexpr int32_t kFriendRoom = 104;
 
-    void SetUp() override { ASSERT_TRUE(redis.ready()) << "no redis-server"; }
+    // `privateRedis`: a redis-server of the test's own even beside a shared one.
+    explicit ClusterFixture(bool privateRedis = false) : redis(privateRedis) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(redis.ready()) << "no redis-server";
+        ASSERT_TRUE(store.ok()) << store.error();
+    }
 
     // A game server named `id` (its gateway too, like every server).
     looptest::ServerProcess& gameServer(const std::string& id,
@@ -111,14 +118,16 @@ class ClusterFixture : public ::testing::Test {
     }
 
     looptest::RedisProcess redis;  // outlives the servers
-    TempDir store;                 // the one store all servers share
+    looptest::PostgresDatabase store;  // the one store all servers share
     std::vector<std::unique_ptr<looptest::ServerProcess>> servers_;
     std::vector<std::unique_ptr<TablePlayer>> players_;
 
   private:
     looptest::ServerProcess& start(const std::vector<std::string>& more) {
         std::vector<std::string> flags = redis.serverFlags();
-        for (const char* f : {"--data-dir", store.path().c_str()}) flags.push_back(f);
+        for (const std::string& f : {std::string("--store"), std::string("postgresql"),
+                                     std::string("--postgres"), store.conninfo()})
+            flags.push_back(f);
         for (const char* f : {"--idle-timeout", "60", "--store-busy-timeout", "20"})
             flags.push_back(f);
         flags.insert(flags.end(), more.begin(), more.end());

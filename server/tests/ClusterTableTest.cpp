@@ -1,5 +1,6 @@
 // A friend table lives on the server that made it. A friend on another
-// server is invited through Redis, may refuse from there, and when joining
+// server is invited through Redis, may refuse from there (an invitation
+// goes when its invitee logs out there), and when joining
 // by the code there is told the table is elsewhere (0xB11C result 3); the
 // gateway names the table's server, the friend logs in there and they play.
 #include "ClusterFixture.h"
@@ -80,6 +81,20 @@ TEST_F(ClusterTableTest, AFriendOnAnotherServerIsInvitedSentToTheTablesServerAnd
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->userId, guest.userId);
     EXPECT_EQ(refused->answer, 2u);
+
+    // Invited again, and the guest logs out on s2: the invitation kept on s1
+    // goes, so a refusal after the guest is back reaches nobody.
+    ASSERT_TRUE(send(*host.peer, kCmdFriendInvite, invitation(host, guest, *desk)));
+    ASSERT_TRUE(guest.waitFor(kCmdFriendInvite));
+    ASSERT_TRUE(send(*guest.peer, kCmdLogout, UserIdBody{guest.userId}));
+    EXPECT_EQ(stateTold(host, guest.userId), kFriendOffline);
+    guest.reconnect();
+    ASSERT_TRUE(guest.loggedIn());
+    EXPECT_EQ(stateTold(host, guest.userId), kFriendFree);
+    ASSERT_TRUE(send(*guest.peer, kCmdFriendInviteAnswer,
+                     FriendInviteAnswer{guest.userId, "x", host.userId, 2}));
+    EXPECT_FALSE(host.waitFor(kCmdFriendInviteAnswer, 800ms));
+    EXPECT_TRUE(logSays(s1, "elsewhere of no invitation dropped"));
 
     // Invited again and accepted: the join on s2 is told the table is elsewhere.
     ASSERT_TRUE(send(*host.peer, kCmdFriendInvite, invitation(host, guest, *desk)));

@@ -61,10 +61,10 @@ std::string textOf(const redisReply* r) {
 
 }  // namespace
 
-RedisProcess::RedisProcess() {
+RedisProcess::RedisProcess(bool ownProcess) {
     const std::string name = std::to_string(::getpid()) + "-" + std::to_string(counter()++);
     prefix_ = "fivara-test-" + name + ":";
-    if (const char* shared = std::getenv("FIVARA_TEST_REDIS"); shared && *shared) {
+    if (const char* shared = std::getenv("FIVARA_TEST_REDIS"); shared && *shared && !ownProcess) {
         address_ = shared;
         const size_t colon = address_.rfind(':');
         if (colon != std::string::npos) {

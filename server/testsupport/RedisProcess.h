@@ -16,7 +16,9 @@ namespace looptest {
 
 class RedisProcess {
   public:
-    RedisProcess();
+    // `ownProcess`: a private redis-server even when FIVARA_TEST_REDIS is
+    // set (a test that stops and starts Redis).
+    explicit RedisProcess(bool ownProcess = false);
     ~RedisProcess();
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;
@@ -34,6 +36,8 @@ class RedisProcess {
     // Whether this fixture runs its own redis-server (stop and start work
     // only then).
     bool owned() const { return ownedPort_ != 0; }
+    // The private redis-server's process id (-1 with a shared Redis).
+    pid_t pid() const { return pid_; }
 
     // One command, waited for: the reply as text (a number as its digits,
     // an array as its elements joined by newlines), or none when Redis
