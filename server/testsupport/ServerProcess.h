@@ -1,8 +1,9 @@
 #pragma once
 // A real fivara-server for end-to-end tests: started on free loopback ports
 // in a scratch data directory, and killed when the object goes, whatever the
-// test did.
+// test did (and by the kernel should the test process die first).
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,8 +91,13 @@ class ServerProcess {
                                          "--http-port",
                                          "0"};
         args.insert(args.end(), extra_.begin(), extra_.end());
+        const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test that dies (an abort of a sanitizer, a failed check)
+            // runs no destructor: the kernel ends the server with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(127);
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
