@@ -50,10 +50,12 @@ void SocketThread::shutdown() {
     wake();
     std::thread thread;
     std::shared_ptr<QYNClient> client;
+    std::shared_ptr<QYNClient> previous;
     {
         std::lock_guard lock(lock_);
         thread = std::move(thread_);
         client = std::move(client_);
+        previous = std::move(previous_);
     }
     if (thread.joinable()) thread.join();
 }
@@ -125,7 +127,7 @@ int SocketThread::getFriendTableSeverIP(int gameId, const std::string& code) {
         engine::logError("friend table " + code + ": its server " + ip + " cannot be reached");
         return 0;
     }
-    install(std::move(fresh), ip.c_str(), answer.port);
+    install(std::move(fresh), ip.c_str(), answer.port, true);
     return 1;
 }
 
@@ -133,17 +135,22 @@ bool SocketThread::openWithIP(const char* ip, int port) {
     if (!ip || port <= 0 || port > 65535) return false;
     // Connecting takes up to the connect time-out: never under the lock.
     auto fresh = std::make_shared<QYNClient>(ip, static_cast<unsigned short>(port));
-    install(fresh, ip, port);
+    install(fresh, ip, port, false);
     return fresh->Connected();
 }
 
-void SocketThread::install(std::shared_ptr<QYNClient> fresh, const char* ip, int port) {
+void SocketThread::install(std::shared_ptr<QYNClient> fresh, const char* ip, int port,
+                           bool keepOld) {
+    // Both go (closed) outside the lock.
     std::shared_ptr<QYNClient> old;
+    std::shared_ptr<QYNClient> earlier;
     {
         std::lock_guard lock(lock_);
         ip_ = ip;
         port_ = port;
         old = std::exchange(client_, std::move(fresh));
+        earlier = std::exchange(previous_, nullptr);
+        if (keepOld) previous_ = std::exchange(old, nullptr);
         loggedInCap_ = protocol::kMaxPayloadBeforeLogin;  // a new connection logs in anew
         if (!thread_.joinable()) {
             receiving_.store(true);
@@ -151,6 +158,14 @@ void SocketThread::install(std::shared_ptr<QYNClient> fresh, const char* ip, int
         }
     }
     wake();
+}
+
+void SocketThread::dropPreviousConnection() {
+    std::shared_ptr<QYNClient> previous;
+    {
+        std::lock_guard lock(lock_);
+        previous = std::move(previous_);
+    }
 }
 
 bool SocketThread::openWithIP() {

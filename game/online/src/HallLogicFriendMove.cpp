@@ -94,6 +94,9 @@ void HallLogic::pollMove(float dt) {
 bool HallLogic::moveLoginAnswered(bool ok) {
     if (join_.stage != JoinStage::LoggingIn) return false;
     scheduler()->unschedule(kMoveKey, this);
+    // The session is here now (or not at all): the server left may see the
+    // old connection go.
+    SocketThread::getInstance()->dropPreviousConnection();
     if (!ok || !sendJoin(join_.code)) {
         endJoin(false, protocol::FriendDeskRefused::kNoSuchTable);
         return true;
@@ -104,6 +107,7 @@ bool HallLogic::moveLoginAnswered(bool ok) {
 
 void HallLogic::endJoin(bool ok, uint8_t result) {
     scheduler()->unschedule(kMoveKey, this);
+    if (join_.moved) SocketThread::getInstance()->dropPreviousConnection();
     join_ = FriendJoin{};
     engine::RefGuard keep(this);
     if (rooms_) rooms_->onHallEnterFriendRoomCallBack(ok, static_cast<char>(result));

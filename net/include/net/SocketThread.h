@@ -63,10 +63,14 @@ class SocketThread : public engine::Ref {
     int getGameSeverIP(int gameId);
     // Asks the same gateway which game server holds the friend table `code`
     // (0x1012) and moves the connection there: the new connection replaces
-    // the current one only once it is open. 1 when moved; 0 when anything
-    // fails as above, or no server holds the table, and then the current
-    // connection stays as it was.
+    // the current one only once it is open, and the old one stays open (not
+    // read any more) until dropPreviousConnection, so that the server left
+    // sees the user go only after the login on the new one has taken the
+    // session over. 1 when moved; 0 when anything fails as above, or no
+    // server holds the table, and then the current connection stays as it was.
     int getFriendTableSeverIP(int gameId, const std::string& code);
+    // Closes the connection a move left open, if any.
+    void dropPreviousConnection();
     // Replaces the client by a new one connected to ip:port (connecting
     // without the lock held) and makes sure the connection thread runs.
     bool openWithIP(const char* ip, int port);
@@ -94,8 +98,9 @@ class SocketThread : public engine::Ref {
     bool queueHasRoom() const;
     // One request to the gateway; the reply's payload, empty when none came.
     std::vector<uint8_t> askGateway(uint16_t command, std::span<const uint8_t> body);
-    // Installs an open client for ip:port and makes sure the thread runs.
-    void install(std::shared_ptr<QYNClient> fresh, const char* ip, int port);
+    // Installs an open client for ip:port and makes sure the thread runs;
+    // the replaced one is kept as the previous connection or closed.
+    void install(std::shared_ptr<QYNClient> fresh, const char* ip, int port, bool keepOld);
 
     SocketMessageHandler* dispatch_ = nullptr;  // main thread only
 
@@ -103,6 +108,7 @@ class SocketThread : public engine::Ref {
     std::string ip_;
     int port_ = 0;
     std::shared_ptr<QYNClient> client_;
+    std::shared_ptr<QYNClient> previous_;  // left open by a move, never read
     std::deque<net_message> queue_;
     size_t queuedBytes_ = 0;
     size_t loggedInCap_ = 64u << 10;
