@@ -59,6 +59,13 @@ class ServerProcess {
         extra_ = std::move(extra);
         restart();
     }
+    // A new process on the same data directory and on the gateway and game
+    // ports of the running one, so that a client finds it where it was.
+    void restartOnTheSamePorts() {
+        gatewayPort_ = std::to_string(port("gateway"));
+        gamePort_ = std::to_string(port("game"));
+        restart();
+    }
 
     std::string log() const {
         return (dir_ / (starts_ == 0 ? std::string("server.log")
@@ -82,9 +89,9 @@ class ServerProcess {
                                          "--bind",
                                          bind_,
                                          "--gateway-port",
-                                         "0",
+                                         gatewayPort_,
                                          "--game-port",
-                                         "0",
+                                         gamePort_,
                                          "--ranking-port",
                                          "0",
                                          "--http-port",
@@ -141,6 +148,7 @@ class ServerProcess {
     }
     std::string bind_;
     std::vector<std::string> extra_;
+    std::string gatewayPort_ = "0", gamePort_ = "0";  // "0": any free port
     int starts_ = 0;
     std::filesystem::path dir_;
     pid_t pid_ = -1;
