@@ -99,11 +99,12 @@ class FriendChatRecovery : public LobbyTest {
     void befriendPal() {
         ASSERT_TRUE(FriendSystemLogic::getInstance()->sendAddOperate(palId));
         const std::string mine = "friend " + std::to_string(me) + " free";
-        ASSERT_TRUE(pal->ask("tap btn_friend\nawait btn_friendApply visible 10\n"
-                             "tap btn_friendApply\nawait btn_agree visible 30\ntap btn_agree\n"
-                             "await state " +
-                                 mine + " 30\ntap btn_close\nawait FriendListLayer missing 10\n",
-                             "missing FriendListLayer", 90s))
+        ASSERT_TRUE(
+            pal->ask("tap btn_friend\nawait btn_friendApply visible 10\n"
+                     "tap btn_friendApply\nawait btn_agree visible 30\ntap btn_agree\n"
+                     "await state " +
+                         mine + " 30\ntap btn_close\nawait FriendListLayer missing 10\n",
+                     "missing FriendListLayer", 90s))
             << story();
         ASSERT_TRUE(untilOnline([&] {
             const protocol::friend_info* f =
@@ -137,8 +138,8 @@ class FriendChatRecovery : public LobbyTest {
     // The pal runs frames (it takes messages and sends receipts) until it
     // counts this many unread messages from the game.
     void palHasUnread(int count) {
-        const std::string line = "friend " + std::to_string(me) + " free unread " +
-                                 std::to_string(count);
+        const std::string line =
+            "friend " + std::to_string(me) + " free unread " + std::to_string(count);
         ASSERT_TRUE(pal->ask("await state " + line + " 60\n", line, 90s)) << story();
     }
     // What the pal's game stored of the game's messages.
@@ -156,7 +157,8 @@ class FriendChatRecovery : public LobbyTest {
     }
     int dialogs() const {
         int n = 0;
-        for (const auto& child : scene()->getChildren()) n += child->getName() == FivaraLoginFrame::kName;
+        for (const auto& child : scene()->getChildren())
+            n += child->getName() == FivaraLoginFrame::kName;
         return n;
     }
     FivaraRoomLayer* lobbyLayer() const {
@@ -194,6 +196,7 @@ TEST_F(FriendChatRecovery, TheOpenChatOutlivesAServerRestartAndNothingIsLostOrSe
     ASSERT_EQ(chat->bubbles().size(), 2u);
     FriendChatNode* lost = chat->bubbles()[1];
     ASSERT_TRUE(untilOnline([&] { return lost->isFailed(); }));
+    EXPECT_EQ(shownToast(), LN_Send_Fail);
     ASSERT_TRUE(untilOnline([&] { return FivaraLoginFrame::isShowing(); }) ||
                 untilOnline([&] { return FivaraLoginFrame::isShowing(); }));
     wait(30);  // more heartbeats go unanswered meanwhile
@@ -209,8 +212,8 @@ TEST_F(FriendChatRecovery, TheOpenChatOutlivesAServerRestartAndNothingIsLostOrSe
     engine::Node* dialog = scene()->getChildByName(FivaraLoginFrame::kName);
     engine::Node* ok = engine::ui::Helper::seekWidgetByName(dialog, "btn_ok");
     ASSERT_NE(ok, nullptr);
-    const engine::Vec2 okAt = ok->convertToWorldSpace(
-        {ok->getContentSize().width / 2, ok->getContentSize().height / 2});
+    const engine::Vec2 okAt =
+        ok->convertToWorldSpace({ok->getContentSize().width / 2, ok->getContentSize().height / 2});
     // The pal first: its return is pushed to nobody, the game learns of it
     // from the friend list it asks for after its own login.
     ASSERT_TRUE(pal->ask("tap " + std::to_string(okAt.x) + " " + std::to_string(okAt.y) +
