@@ -197,6 +197,8 @@ TEST_F(FriendChatRecovery, TheOpenChatOutlivesAServerRestartAndNothingIsLostOrSe
     FriendChatNode* lost = chat->bubbles()[1];
     ASSERT_TRUE(untilOnline([&] { return lost->isFailed(); }));
     EXPECT_EQ(shownToast(), LN_Send_Fail);
+    // Shown offline until the server says otherwise.
+    EXPECT_TRUE(untilOnline([&] { return chat->offlineNoticeShown(); }));
     ASSERT_TRUE(untilOnline([&] { return FivaraLoginFrame::isShowing(); }) ||
                 untilOnline([&] { return FivaraLoginFrame::isShowing(); }));
     wait(30);  // more heartbeats go unanswered meanwhile
