@@ -100,6 +100,7 @@ bool SocketThread::openWithIP(const char* ip, int port) {
         port_ = port;
         old = std::exchange(client_, fresh);
         loggedInCap_ = protocol::kMaxPayloadBeforeLogin;  // a new connection logs in anew
+        loggedIn_ = false;
         if (!thread_.joinable()) {
             receiving_.store(true);
             thread_ = std::thread(&SocketThread::HandleThread, this);
@@ -160,6 +161,12 @@ void SocketThread::setLoggedIn(bool loggedIn) {
     std::lock_guard lock(lock_);
     // Read by the connection thread's next receive; set before that begins.
     loggedInCap_ = loggedIn ? protocol::kMaxPayload : protocol::kMaxPayloadBeforeLogin;
+    loggedIn_ = loggedIn;
+}
+
+bool SocketThread::isLoggedIn() const {
+    std::lock_guard lock(lock_);
+    return loggedIn_;
 }
 
 size_t SocketThread::queuedMessages() const {
