@@ -3,6 +3,7 @@
 // in a scratch data directory, and killed when the object goes, whatever the
 // test did.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,8 +98,13 @@ class ServerProcess {
                                          "--http-port",
                                          "0"};
         args.insert(args.end(), extra_.begin(), extra_.end());
+        const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test killed (a time-out, a crash) takes its server with it:
+            // nothing is left listening after the test process is gone.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(127);
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
