@@ -305,9 +305,12 @@ int32_t PostgresStoreImpl::registerDevice(int32_t gameNumber, std::string_view d
         p.add(gameNumber).add(deviceId).add(unixNow());
         pg::Result r = run(
             "INSERT INTO registrations (game_number, device_id, registered_at, last_seen)"
-            " VALUES ($1, $2, $3, $3) RETURNING flag;",
+            " VALUES ($1, $2, $3, $3) ON CONFLICT (game_number, device_id) DO NOTHING"
+            " RETURNING flag;",
             p);
-        flag = r.rows() == 1 ? r.integer(0, 0) : 0;
+        // No row: another server registered the device a moment ago (the
+        // insert waited for its commit), and its flag is the device's.
+        flag = r.rows() == 1 ? r.integer(0, 0) : r.ok() ? findFlag(gameNumber, deviceId) : 0;
     }
     // The wire carries an int32: a flag beyond it is not handed out.
     if (flag <= 0 || flag > INT32_MAX || !t.commit()) return 0;
