@@ -106,7 +106,7 @@ TEST(PostgresStoreTest, AnUnreachableDatabaseFailsTheStartAndTheLogShowsNoPasswo
 
 // ---- fivara-server itself on PostgreSQL ---------------------------------------
 
-TEST(PostgresServerTest, AnAccountSurvivesARestartOfTheServer) {
+TEST(PostgresServerTest, ALostConnectionRefusesOneRequestAndTheAccountSurvivesARestart) {
     looptest::PostgresDatabase db;
     ASSERT_TRUE(db.ok()) << db.error();
     looptest::ServerProcess server(
@@ -122,6 +122,12 @@ TEST(PostgresServerTest, AnAccountSurvivesARestartOfTheServer) {
         auto me = logIn(peer, "pg-e2e-device");
         ASSERT_TRUE(me.has_value());
         userId = me->userId;
+        // The database ends the server's connection: the request that meets
+        // it is refused, and the next one is served on a new connection.
+        ASSERT_GE(db.terminateOtherConnections(), 1);
+        ASSERT_TRUE(send(peer, protocol::kCmdChangeNickname,
+                         protocol::NicknameChange{userId, "Steadfast"}));
+        EXPECT_EQ(nextCommand(peer), protocol::kCmdNicknameRefused);
         ASSERT_TRUE(send(peer, protocol::kCmdChangeNickname,
                          protocol::NicknameChange{userId, "Steadfast"}));
         EXPECT_EQ(nextCommand(peer), protocol::kCmdNicknameChanged);
