@@ -75,7 +75,8 @@ TEST(PostgresStoreTest, ServersStartingTogetherMigrateOnceAndShareOneSalt) {
     std::string errors[kServers];
     std::vector<std::thread> starting;
     for (int i = 0; i < kServers; ++i)
-        starting.emplace_back([&, i] { stores[i] = openOn(db, "s" + std::to_string(i), errors[i]); });
+        starting.emplace_back(
+            [&, i] { stores[i] = openOn(db, "s" + std::to_string(i), errors[i]); });
     for (auto& t : starting) t.join();
     for (int i = 0; i < kServers; ++i) ASSERT_TRUE(stores[i]) << errors[i];
     EXPECT_EQ(db.value("SELECT version FROM schema_version;"), std::to_string(kSchemaVersion));
@@ -99,7 +100,8 @@ TEST(PostgresStoreTest, AnUnreachableDatabaseFailsTheStartAndTheLogShowsNoPasswo
     EXPECT_NE(error.find("port=1"), std::string::npos) << error;
     EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;
     EXPECT_EQ(error.find("correct-horse"), std::string::npos) << error;
-    EXPECT_EQ(describeConninfo(settings.conninfo), "host=127.0.0.1 port=1 dbname=fivara user=fivara");
+    EXPECT_EQ(describeConninfo(settings.conninfo),
+              "host=127.0.0.1 port=1 dbname=fivara user=fivara");
     EXPECT_EQ(describeConninfo("postgresql://fivara:hunter2@db.example:5433/fivara"),
               "host=db.example port=5433 dbname=fivara user=fivara");
 }

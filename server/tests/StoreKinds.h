@@ -44,7 +44,6 @@ class StoreFixture : public ::testing::TestWithParam<StoreKind> {
 inline const auto kEveryStore = ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres);
 std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info);
 
-#define FIVARA_EVERY_STORE(Suite) \
-    INSTANTIATE_TEST_SUITE_P(Kinds, Suite, kEveryStore, storeKindName)
+#define FIVARA_EVERY_STORE(Suite) INSTANTIATE_TEST_SUITE_P(Kinds, Suite, kEveryStore, storeKindName)
 
 }  // namespace server::test
