@@ -33,6 +33,17 @@ GameRecord readRecord(const pg::Result& r, int row) {
 
 }  // namespace
 
+bool PostgresStoreImpl::lockAccounts(std::vector<uint32_t> userIds) {
+    std::sort(userIds.begin(), userIds.end());
+    userIds.erase(std::unique(userIds.begin(), userIds.end()), userIds.end());
+    for (uint32_t id : userIds) {
+        pg::Params p;
+        p.add(id);
+        if (!run("SELECT 1 FROM accounts WHERE user_id = $1 FOR UPDATE;", p).ok()) return false;
+    }
+    return true;
+}
+
 std::optional<uint32_t> PostgresStoreImpl::findGuest(std::string_view package,
                                                      const std::string& hash) {
     pg::Params p;
@@ -185,7 +196,7 @@ BuyOutcome PostgresStoreImpl::buyProp(uint32_t userId, int32_t gameId, int32_t p
     if (!ready()) return out;
     {
         Transaction t(*this);
-        if (!t.begun()) return out;
+        if (!t.begun() || !lockAccounts({userId})) return out;
         if (holds(userId, propId, now)) {
             out.result = BuyResult::AlreadyOwned;
         } else {
@@ -228,6 +239,9 @@ std::vector<RecordedOutcome> PostgresStoreImpl::recordGame(int32_t gameId,
 
 std::vector<RecordedOutcome> PostgresStoreImpl::recordOutcomes(
     int32_t gameId, const std::vector<GameOutcome>& outcomes, int64_t floor) {
+    std::vector<uint32_t> players;
+    for (const GameOutcome& o : outcomes) players.push_back(o.userId);
+    if (!lockAccounts(players)) return {};
     std::vector<RecordedOutcome> out;
     for (const GameOutcome& o : outcomes) {
         std::optional<GameRecord> before = record(o.userId, gameId);
@@ -266,7 +280,7 @@ RewardOutcome PostgresStoreImpl::reward(uint32_t userId, int32_t gameId, int32_t
     if (!ready()) return out;
     {
         Transaction t(*this);
-        if (!t.begun()) return out;
+        if (!t.begun() || !lockAccounts({userId})) return out;
         pg::Params key;
         key.add(userId).add(day);
         pg::Result given = run("SELECT count FROM rewards WHERE user_id = $1 AND day = $2;", key);

@@ -133,7 +133,7 @@ ApplyOutcome PostgresStoreImpl::apply(uint32_t from, uint32_t to, int32_t gameId
     }
     if (!ready()) return out;
     Transaction t(*this);
-    if (!t.begun()) return out;
+    if (!t.begun() || !lockAccounts({from, to})) return out;
     auto applicant = person(from, gameId);
     if (!applicant) return out;
     if (!person(to, gameId)) {
@@ -175,7 +175,7 @@ AnswerOutcome PostgresStoreImpl::answer(uint32_t userId, uint32_t applicant, boo
     AnswerOutcome out;
     if (!ready()) return out;
     Transaction t(*this);
-    if (!t.begun()) return out;
+    if (!t.begun() || !lockAccounts({userId, applicant})) return out;
     pg::Params pair;
     pair.add(userId).add(applicant);
     const int64_t asked = count(

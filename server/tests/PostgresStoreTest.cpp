@@ -90,6 +90,49 @@ TEST(PostgresStoreTest, ServersStartingTogetherMigrateOnceAndShareOneSalt) {
     EXPECT_FALSE(second->created);
 }
 
+TEST(PostgresStoreTest, TwoServersWritingAtOnceNeitherCountAChangeTwiceNorSellAPropTwice) {
+    looptest::PostgresDatabase db;
+    ASSERT_TRUE(db.ok()) << db.error();
+    std::string error;
+    auto east = openOn(db, "east", error);
+    auto west = openOn(db, "west", error);
+    ASSERT_TRUE(east && west) << error;
+    NewAccount fresh{0, 100, 3, "guest"};
+    auto a = east->loginGuest("p", "device-a", fresh);
+    auto b = east->loginGuest("p", "device-b", fresh);
+    ASSERT_TRUE(a && b);
+    // The same two players' results on both servers at once: each one's
+    // applied change is its own, whatever the other server committed
+    // between its read and its write.
+    constexpr int kGames = 40;
+    std::vector<int64_t> applied[2];
+    auto play = [&](Store& store, int side) {
+        for (int i = 1; i <= kGames; ++i) {
+            auto out = store.recordResult(
+                3, {{a->userId, GameResult::Win, 10}, {b->userId, GameResult::Loss, -10}}, -1000000,
+                {i, 1});
+            if (out.size() == 2) applied[side].push_back(out[0].applied);
+        }
+    };
+    std::thread onWest(play, std::ref(*west), 1);
+    play(*east, 0);
+    onWest.join();
+    ASSERT_EQ(applied[0].size() + applied[1].size(), 2u * kGames);
+    for (const auto& side : applied)
+        for (int64_t change : side) EXPECT_EQ(change, 10);
+    EXPECT_EQ(east->record(a->userId, 3)->points, 10 * 2 * kGames);
+    EXPECT_EQ(west->record(b->userId, 3)->wins, 0);
+    EXPECT_EQ(west->record(b->userId, 3)->losses, 2 * kGames);
+
+    // One prop bought from both servers at once is sold once.
+    BuyResult results[2];
+    std::thread buying([&] { results[1] = west->buyProp(a->userId, 3, 1025, 30, 10, 0).result; });
+    results[0] = east->buyProp(a->userId, 3, 1025, 30, 10, 0).result;
+    buying.join();
+    EXPECT_EQ((results[0] == BuyResult::Bought) + (results[1] == BuyResult::Bought), 1);
+    EXPECT_EQ(east->account(a->userId, 3)->gold, 70);
+}
+
 TEST(PostgresStoreTest, AnUnreachableDatabaseFailsTheStartAndTheLogShowsNoPassword) {
     PostgresSettings settings;
     settings.conninfo = "host=127.0.0.1 port=1 dbname=fivara user=fivara password=hunter2";
