@@ -1,10 +1,16 @@
 // What only the PostgreSQL store has: a connection that the database ends
 // (a restart of PostgreSQL, a fail-over) costs the call it happened in and
-// nothing more, servers starting together migrate once, and a password is
-// never shown; and fivara-server on PostgreSQL keeps its accounts through a
-// restart (its games: RestartTest, on both stores).
+// nothing more, a row another server holds is waited for as long as the
+// busy time-out, two servers writing at once never count a change twice,
+// servers starting together migrate once, and a password is never shown;
+// and fivara-server on PostgreSQL refuses the one request a lost connection
+// meets and keeps its accounts through a restart (its games: RestartTest,
+// on both stores).
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
+#include <chrono>
 #include <thread>
 
 #include "HallPeer.h"
@@ -65,6 +71,38 @@ TEST(PostgresStoreTest, ALostConnectionFailsItsCallCleanlyAndTheNextCallConnects
     ASSERT_TRUE(again);
     EXPECT_EQ(again->userId, a->userId);
     EXPECT_FALSE(again->created);
+}
+
+TEST(PostgresStoreTest, ARowAnotherServerHoldsIsWaitedForTheBusyTimeOutThenTheCallFails) {
+    looptest::PostgresDatabase db;
+    ASSERT_TRUE(db.ok()) << db.error();
+    PostgresSettings settings;
+    settings.conninfo = db.conninfo();
+    settings.busyMilliseconds = 300;
+    std::string error;
+    auto store = openPostgresStore(settings, "east", error);
+    ASSERT_TRUE(store) << error;
+    auto a = store->loginGuest("p", "device-a", NewAccount{0, 100, 3, "guest"});
+    ASSERT_TRUE(a);
+    // The time-out holds on a connection made again after a loss too.
+    ASSERT_GE(db.terminateOtherConnections(), 1);
+    EXPECT_FALSE(store->account(a->userId, 3).has_value());
+
+    // Another server's transaction holds the account (its own purchase).
+    PGconn* other = PQconnectdb(db.conninfo().c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    const std::string hold =
+        "BEGIN; SELECT 1 FROM accounts WHERE user_id = " + std::to_string(a->userId) +
+        " FOR UPDATE;";
+    PQclear(PQexec(other, hold.c_str()));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(store->buyProp(a->userId, 3, 1025, 30, 10, 0).result, BuyResult::Failed);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_EQ(store->account(a->userId, 3)->gold, 100);  // reads do not wait
+    PQclear(PQexec(other, "ROLLBACK;"));
+    PQfinish(other);
+    EXPECT_EQ(store->buyProp(a->userId, 3, 1025, 30, 10, 0).result, BuyResult::Bought);
+    EXPECT_EQ(store->account(a->userId, 3)->gold, 70);
 }
 
 TEST(PostgresStoreTest, ServersStartingTogetherMigrateOnceAndShareOneSalt) {
