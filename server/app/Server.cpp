@@ -10,7 +10,7 @@
 #include "protocol/Defaults.h"
 #include "protocol/LookupFile.h"
 #include "ranking/RankingService.h"
-#include "store/SqliteStore.h"
+#include "store/OpenStore.h"
 #include "store/StoreThread.h"
 
 namespace server {
@@ -88,10 +88,21 @@ bool Server::start(std::string& error) {
     }
     std::filesystem::create_directories(config_.dataDir, ec);
     if (!loadForbiddenWords(error)) return false;
-    std::string dbPath = config_.dataDir + "/fivara-server.db";
-    auto store = openSqliteStore(dbPath, error,
-                                 static_cast<int>(config_.storeBusySeconds * 1000 + 0.5));
-    if (!store) return false;
+    // The game server binds before the store opens: its port is part of the
+    // default server id, the store's scope. Nothing is accepted before run().
+    if (config_.game.enabled && !gameListener_.open(bind, config_.game.port, error)) return false;
+    serverId_ = config_.serverId;
+    if (serverId_.empty()) {
+        uint16_t port = config_.advertisePort ? config_.advertisePort : gameListener_.port();
+        if (port == 0) port = config_.game.port;
+        serverId_ = reachableAddress(config_.advertiseAddress, bind) + ":" + std::to_string(port);
+    }
+    std::string storeName;
+    auto store = openConfiguredStore(config_, serverId_, storeName, error);
+    if (!store) {
+        gameListener_.close();
+        return false;
+    }
     // The games that were running when the server last stopped, read before
     // the store thread owns the store and set up before any login.
     int32_t lastDesk = 0;
@@ -103,7 +114,7 @@ bool Server::start(std::string& error) {
         return false;
     }
     frontDoor_->restore(std::move(restored), lastDesk);
-    logLine("fivara-server ready (data %s)", dbPath.c_str());
+    logLine("fivara-server ready (data %s)", storeName.c_str());
     idleSince_ = std::chrono::steady_clock::now();
     scheduleSweep();
     return true;
@@ -137,8 +148,8 @@ bool Server::startServices(const asio::ip::address& bind, std::string& error) {
         loop_, lookupPath, protocol::disguiseLookupBody(lookupAddress, config_.lookupOffset),
         seconds(config_.serviceIdleTimeoutSeconds));
 
-    // The game server first, so the gateway knows the port it hands out.
-    if (config_.game.enabled && !gameListener_.open(bind, config_.game.port, error)) return false;
+    // The game server is bound already (start), so the gateway knows the
+    // port it hands out.
     if (config_.advertisePort == 0) {
         uint16_t port = config_.game.enabled ? gameListener_.port() : config_.game.port;
         gateway_->setPort(port);

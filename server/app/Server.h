@@ -47,6 +47,9 @@ class Server {
     uint16_t rankingPort() const { return rankingListener_.port(); }
     uint16_t httpPort() const { return httpListener_.port(); }
     size_t openConnections() const;
+    // This game server's name among several: `server-id`, or
+    // "<advertised address>:<game port>". Known once started.
+    const std::string& serverId() const { return serverId_; }
 
   private:
     bool loadForbiddenWords(std::string& error);
@@ -81,6 +84,7 @@ class Server {
     std::chrono::steady_clock::time_point lastRefusalLogged_{};
     size_t refusedSinceLogged_ = 0;
     bool stopping_ = false;
+    std::string serverId_;
 };
 
 }  // namespace server

@@ -78,6 +78,16 @@ Setter number(T ServerConfig::*field, T low, T high) {
     };
 }
 
+bool parseStoreKind(ServerConfig& c, const std::string& v) {
+    if (v == "sqlite")
+        c.store = ServerConfig::StoreKind::Sqlite;
+    else if (v == "postgresql")
+        c.store = ServerConfig::StoreKind::Postgresql;
+    else
+        return false;
+    return true;
+}
+
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {"config", text(&ServerConfig::configFile)},
@@ -121,6 +131,10 @@ const std::vector<Option>& options() {
         {"journal",
          [](ServerConfig& c, const std::string& v) { return parseSwitch(v, c.journal); }},
         {"quiet", [](ServerConfig& c, const std::string& v) { return parseSwitch(v, c.quiet); }},
+        {"store", parseStoreKind},
+        {"postgres", text(&ServerConfig::postgres)},
+        {"postgres-password", text(&ServerConfig::postgresPassword)},
+        {"server-id", text(&ServerConfig::serverId)},
     };
     return table;
 }
@@ -251,6 +265,10 @@ bool loadConfig(const std::vector<std::string>& args, ServerConfig& out, std::st
     if (!file.empty() && !loadFile(file, c, error)) return false;
     for (auto& [k, v] : flags)
         if (!apply(c, k, v, "command line", error)) return false;
+    if (c.store == ServerConfig::StoreKind::Postgresql && c.postgres.empty()) {
+        error = "store = postgresql needs postgres (a connection string)";
+        return false;
+    }
     if (c.lookupLetters.size() != 26) {
         error = "lookup-letters must hold 26 letters";
         return false;
@@ -283,6 +301,11 @@ const char* configUsage() {
            "  --house-wait-seconds S (10), --no-house-players  the referee's clocks and\n"
            "                         the computer players for lone players\n"
            "  --journal on|off (off) keep running games through a kill of the server\n"
+           "  --store sqlite|postgresql (sqlite)  DIR/fivara-server.db, or a PostgreSQL\n"
+           "                         database that several game servers share:\n"
+           "  --postgres CONNINFO    its libpq connection string (host=... dbname=...)\n"
+           "  --postgres-password P  its password (or PGPASSWORD, ~/.pgpass); never logged\n"
+           "  --server-id NAME       this game server among several (ADDRESS:GAME-PORT)\n"
            "Port 0 picks a free port; the log names the ports bound.\n";
 }
 

@@ -69,6 +69,18 @@ struct ServerConfig {
     bool journal = false;
     bool quiet = false;
 
+    // The store: the SQLite file fivara-server.db in the data directory, or
+    // a PostgreSQL database that several game servers share (docs/protocol.md,
+    // "The store"). The password is kept apart from the connection string so
+    // that the string can be logged; it never is.
+    enum class StoreKind { Sqlite, Postgresql };
+    StoreKind store = StoreKind::Sqlite;
+    std::string postgres;          // a libpq connection string or URI
+    std::string postgresPassword;  // empty: libpq's own (PGPASSWORD, ~/.pgpass)
+    // This game server's name among several (empty: "<advertised address>:
+    // <game port>"); the journal, desk ids and result keys are its own.
+    std::string serverId;
+
     ServerConfig();
 };
 

@@ -1,4 +1,5 @@
-// The journal of running games and the keys of recorded results (schema 5).
+// The journal of running games and the keys of recorded results (schemas 5
+// and 6), each within the server id the store was opened with.
 #include <algorithm>
 #include <ctime>
 
@@ -9,15 +10,22 @@ namespace server {
 namespace {
 
 constexpr const char* kLastDesk = "last-desk";
+// Raises a counter of this server's to at least ?2; a server's first write
+// makes its row.
+constexpr const char* kBumpCounter =
+    "INSERT INTO counters (name, value, server_id) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (server_id, name) DO UPDATE SET value = MAX(value, excluded.value);";
 
 }  // namespace
 
 bool SqliteStoreImpl::removeJournal(ResultKey game) {
-    Statement* remove = statement("DELETE FROM journal WHERE desk_id = ?1 AND game_number = ?2;");
+    Statement* remove = statement(
+        "DELETE FROM journal WHERE server_id = ?3 AND desk_id = ?1 AND game_number = ?2;");
     if (!remove) return false;
     Use use(*remove);
     sqlite3_bind_int(use.s, 1, game.deskId);
     sqlite3_bind_int(use.s, 2, game.gameNumber);
+    bindText(use.s, 3, serverId_);
     return sqlite3_step(use.s) == SQLITE_DONE;
 }
 
@@ -26,9 +34,10 @@ bool SqliteStoreImpl::writeJournal(const std::vector<JournalEntry>& entries,
     Statement* put = statement(
         "INSERT OR REPLACE INTO journal (desk_id, room_id, game_number, player0, player1,"
         " house_seat, friend_game, friend_code, friend_owner, moves, seat_to_move, round,"
-        " clock_left_ms, pull_backs0, pull_backs1, draws0, draws1)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17);");
-    Statement* bump = statement("UPDATE counters SET value = MAX(value, ?2) WHERE name = ?1;");
+        " clock_left_ms, pull_backs0, pull_backs1, draws0, draws1, server_id)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17,"
+        " ?18);");
+    Statement* bump = statement(kBumpCounter);
     if (!put || !bump) return false;
     Transaction t(*this);
     if (!t.begun()) return false;
@@ -56,6 +65,7 @@ bool SqliteStoreImpl::writeJournal(const std::vector<JournalEntry>& entries,
         sqlite3_bind_int(use.s, 15, e.pullBacksLeft[1]);
         sqlite3_bind_int(use.s, 16, e.drawsLeft[0]);
         sqlite3_bind_int(use.s, 17, e.drawsLeft[1]);
+        bindText(use.s, 18, serverId_);
         if (sqlite3_step(use.s) != SQLITE_DONE) return false;
         highest = std::max(highest, e.deskId);
     }
@@ -65,6 +75,7 @@ bool SqliteStoreImpl::writeJournal(const std::vector<JournalEntry>& entries,
         Use use(*bump);
         bindText(use.s, 1, kLastDesk);
         sqlite3_bind_int(use.s, 2, highest);
+        bindText(use.s, 3, serverId_);
         if (sqlite3_step(use.s) != SQLITE_DONE) return false;
     }
     return t.commit();
@@ -75,9 +86,10 @@ std::vector<JournalEntry> SqliteStoreImpl::journal() {
     Statement* all = statement(
         "SELECT desk_id, room_id, game_number, player0, player1, house_seat, friend_game,"
         " friend_code, friend_owner, moves, seat_to_move, round, clock_left_ms, pull_backs0,"
-        " pull_backs1, draws0, draws1 FROM journal ORDER BY desk_id;");
+        " pull_backs1, draws0, draws1 FROM journal WHERE server_id = ?1 ORDER BY desk_id;");
     if (!all) return out;
     Use use(*all);
+    bindText(use.s, 1, serverId_);
     while (sqlite3_step(use.s) == SQLITE_ROW) {
         JournalEntry e;
         e.deskId = sqlite3_column_int(use.s, 0);
@@ -104,10 +116,11 @@ std::vector<JournalEntry> SqliteStoreImpl::journal() {
 }
 
 int32_t SqliteStoreImpl::lastDeskId() {
-    Statement* find = statement("SELECT value FROM counters WHERE name = ?1;");
+    Statement* find = statement("SELECT value FROM counters WHERE server_id = ?2 AND name = ?1;");
     if (!find) return 0;
     Use use(*find);
     bindText(use.s, 1, kLastDesk);
+    bindText(use.s, 2, serverId_);
     return sqlite3_step(use.s) == SQLITE_ROW ? sqlite3_column_int(use.s, 0) : 0;
 }
 
@@ -115,11 +128,12 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordResult(int32_t gameId,
                                                            const std::vector<GameOutcome>& outcomes,
                                                            int64_t floor, ResultKey key) {
     Statement* keep = statement(
-        "INSERT OR IGNORE INTO results (desk_id, game_number, recorded_at) VALUES (?1, ?2, ?3);");
+        "INSERT OR IGNORE INTO results (desk_id, game_number, recorded_at, server_id)"
+        " VALUES (?1, ?2, ?3, ?4);");
     Statement* part = statement(
-        "INSERT INTO result_players (desk_id, game_number, user_id, result, applied)"
-        " VALUES (?1, ?2, ?3, ?4, ?5);");
-    Statement* bump = statement("UPDATE counters SET value = MAX(value, ?2) WHERE name = ?1;");
+        "INSERT INTO result_players (desk_id, game_number, user_id, result, applied, server_id)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6);");
+    Statement* bump = statement(kBumpCounter);
     if (!keep || !part || !bump) return {};
     Transaction t(*this);
     if (!t.begun()) return {};
@@ -128,6 +142,7 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordResult(int32_t gameId,
         sqlite3_bind_int(use.s, 1, key.deskId);
         sqlite3_bind_int(use.s, 2, key.gameNumber);
         sqlite3_bind_int64(use.s, 3, static_cast<sqlite3_int64>(std::time(nullptr)));
+        bindText(use.s, 4, serverId_);
         if (sqlite3_step(use.s) != SQLITE_DONE) return {};
         if (sqlite3_changes(db_) != 1) return {};  // recorded before: never twice
     }
@@ -140,6 +155,7 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordResult(int32_t gameId,
         sqlite3_bind_int64(use.s, 3, outcomes[i].userId);
         sqlite3_bind_int(use.s, 4, static_cast<int>(outcomes[i].result));
         sqlite3_bind_int64(use.s, 5, out[i].applied);
+        bindText(use.s, 6, serverId_);
         if (sqlite3_step(use.s) != SQLITE_DONE) return {};
     }
     {
@@ -148,6 +164,7 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordResult(int32_t gameId,
         Use use(*bump);
         bindText(use.s, 1, kLastDesk);
         sqlite3_bind_int(use.s, 2, key.deskId);
+        bindText(use.s, 3, serverId_);
         if (sqlite3_step(use.s) != SQLITE_DONE) return {};
     }
     if (!removeJournal(key) || !t.commit()) return {};

@@ -111,6 +111,70 @@ const char* const kMigrations[kSchemaVersion] = {
     "  FOREIGN KEY (desk_id, game_number) REFERENCES results (desk_id, game_number));"
     "CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     "INSERT INTO counters (name, value) VALUES ('last-desk', 0);",
+    // 6: several game servers on one database: the journal, the results'
+    // keys and the counters belong to a server id ('' for the rows of older
+    // files). SQLite cannot change a primary key in place, so each table is
+    // made again with its rows.
+    "ALTER TABLE journal RENAME TO journal_old;"
+    "CREATE TABLE journal ("
+    "  server_id TEXT NOT NULL DEFAULT '',"
+    "  desk_id INTEGER NOT NULL,"
+    "  room_id INTEGER NOT NULL,"
+    "  game_number INTEGER NOT NULL,"
+    "  player0 INTEGER NOT NULL,"
+    "  player1 INTEGER NOT NULL,"
+    "  house_seat INTEGER NOT NULL,"
+    "  friend_game INTEGER NOT NULL,"
+    "  friend_code TEXT NOT NULL,"
+    "  friend_owner INTEGER NOT NULL,"
+    "  moves BLOB NOT NULL,"
+    "  seat_to_move INTEGER NOT NULL,"
+    "  round INTEGER NOT NULL,"
+    "  clock_left_ms INTEGER NOT NULL,"
+    "  pull_backs0 INTEGER NOT NULL,"
+    "  pull_backs1 INTEGER NOT NULL,"
+    "  draws0 INTEGER NOT NULL,"
+    "  draws1 INTEGER NOT NULL,"
+    "  PRIMARY KEY (server_id, desk_id));"
+    "INSERT INTO journal (desk_id, room_id, game_number, player0, player1, house_seat,"
+    "  friend_game, friend_code, friend_owner, moves, seat_to_move, round, clock_left_ms,"
+    "  pull_backs0, pull_backs1, draws0, draws1)"
+    " SELECT desk_id, room_id, game_number, player0, player1, house_seat, friend_game,"
+    "  friend_code, friend_owner, moves, seat_to_move, round, clock_left_ms, pull_backs0,"
+    "  pull_backs1, draws0, draws1 FROM journal_old;"
+    "DROP TABLE journal_old;"
+    "ALTER TABLE result_players RENAME TO result_players_old;"
+    "ALTER TABLE results RENAME TO results_old;"
+    "CREATE TABLE results ("
+    "  server_id TEXT NOT NULL DEFAULT '',"
+    "  desk_id INTEGER NOT NULL,"
+    "  game_number INTEGER NOT NULL,"
+    "  recorded_at INTEGER NOT NULL,"
+    "  PRIMARY KEY (server_id, desk_id, game_number));"
+    "INSERT INTO results (desk_id, game_number, recorded_at)"
+    " SELECT desk_id, game_number, recorded_at FROM results_old;"
+    "CREATE TABLE result_players ("
+    "  server_id TEXT NOT NULL DEFAULT '',"
+    "  desk_id INTEGER NOT NULL,"
+    "  game_number INTEGER NOT NULL,"
+    "  user_id INTEGER NOT NULL REFERENCES accounts (user_id),"
+    "  result INTEGER NOT NULL,"
+    "  applied INTEGER NOT NULL,"
+    "  PRIMARY KEY (server_id, desk_id, game_number, user_id),"
+    "  FOREIGN KEY (server_id, desk_id, game_number)"
+    "    REFERENCES results (server_id, desk_id, game_number));"
+    "INSERT INTO result_players (desk_id, game_number, user_id, result, applied)"
+    " SELECT desk_id, game_number, user_id, result, applied FROM result_players_old;"
+    "DROP TABLE result_players_old;"
+    "DROP TABLE results_old;"
+    "ALTER TABLE counters RENAME TO counters_old;"
+    "CREATE TABLE counters ("
+    "  server_id TEXT NOT NULL DEFAULT '',"
+    "  name TEXT NOT NULL,"
+    "  value INTEGER NOT NULL,"
+    "  PRIMARY KEY (server_id, name));"
+    "INSERT INTO counters (name, value) SELECT name, value FROM counters_old;"
+    "DROP TABLE counters_old;",
 };
 
 constexpr const char* kSaltName = "device-salt";
@@ -122,7 +186,9 @@ SqliteStoreImpl::~SqliteStoreImpl() {
     sqlite3_close_v2(db_);
 }
 
-bool SqliteStoreImpl::open(const std::string& path, std::string& error, int busyMilliseconds) {
+bool SqliteStoreImpl::open(const std::string& path, std::string& error, int busyMilliseconds,
+                           const std::string& serverId) {
+    serverId_ = serverId;
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
         return fail(path + ": cannot open", error);
@@ -254,9 +320,9 @@ sqlite3_int64 SqliteStoreImpl::findFlag(int32_t gameNumber, std::string_view dev
 }
 
 std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error,
-                                       int busyMilliseconds) {
+                                       int busyMilliseconds, const std::string& serverId) {
     auto store = std::make_unique<SqliteStoreImpl>();
-    if (!store->open(path, error, busyMilliseconds)) return nullptr;
+    if (!store->open(path, error, busyMilliseconds, serverId)) return nullptr;
     return store;
 }
 

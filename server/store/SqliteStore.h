@@ -7,16 +7,17 @@
 #include <string>
 
 #include "store/Store.h"
+#include "store/StoreSchema.h"
 
 namespace server {
 
-// The current schema version, and the versions this code can migrate from.
-inline constexpr int kSchemaVersion = 5;
-
 // Opens (creating when absent) and migrates; null with `error` set on failure.
 // A statement that finds the file locked by another process waits up to
-// `busyMilliseconds`, then fails like any other store failure.
+// `busyMilliseconds`, then fails like any other store failure. What belongs
+// to one game server (the journal, the desk counter, the result keys) is
+// that of `serverId`; rows of files older than that scope have ''.
 std::unique_ptr<Store> openSqliteStore(const std::string& path, std::string& error,
-                                       int busyMilliseconds = 5000);
+                                       int busyMilliseconds = 5000,
+                                       const std::string& serverId = "");
 
 }  // namespace server

@@ -18,7 +18,8 @@ namespace server {
 class SqliteStoreImpl final : public Store {
   public:
     ~SqliteStoreImpl() override;
-    bool open(const std::string& path, std::string& error, int busyMilliseconds);
+    bool open(const std::string& path, std::string& error, int busyMilliseconds,
+              const std::string& serverId);
 
     int32_t registerDevice(int32_t gameNumber, std::string_view deviceId) override;
     std::optional<Account> loginGuest(std::string_view package, std::string_view deviceId,
@@ -103,6 +104,7 @@ class SqliteStoreImpl final : public Store {
     sqlite3* db_ = nullptr;
     std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;
     std::vector<uint8_t> salt_;
+    std::string serverId_;  // the scope of the journal, the desk counter and result keys
 };
 
 }  // namespace server

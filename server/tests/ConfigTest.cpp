@@ -52,6 +52,24 @@ TEST(ConfigTest, FileInTheDataDirectoryThenFlagsOverIt) {
     EXPECT_FALSE(flags.journal);
 }
 
+TEST(ConfigTest, TheStoreIsSqliteUnlessAPostgresqlDatabaseIsNamed) {
+    ServerConfig c;
+    EXPECT_EQ(c.store, ServerConfig::StoreKind::Sqlite);
+    EXPECT_TRUE(c.serverId.empty());
+    TempDir dir;
+    std::ofstream(dir.path() + "/fivara-server.conf")
+        << "store = postgresql\n"
+           "postgres = host=127.0.0.1 port=5432 dbname=fivara user=fivara\n"
+           "postgres-password = s3cret = with equals\n"
+           "server-id = east\n";
+    std::string error;
+    ASSERT_TRUE(load({"--data-dir", dir.path()}, c, error)) << error;
+    EXPECT_EQ(c.store, ServerConfig::StoreKind::Postgresql);
+    EXPECT_EQ(c.postgres, "host=127.0.0.1 port=5432 dbname=fivara user=fivara");
+    EXPECT_EQ(c.postgresPassword, "s3cret = with equals");
+    EXPECT_EQ(c.serverId, "east");
+}
+
 TEST(ConfigTest, TheFrontDoorsLimits) {
     ServerConfig c;
     std::string error;
@@ -107,6 +125,8 @@ TEST(ConfigTest, BadInputIsReportedWithWhere) {
         {{"--rate-limit", "-nan"}, "", "bad value"},
         {{"--grace-seconds", "inf"}, "", "bad value"},
         {{"--config", dir.path() + "/missing.conf"}, "", "cannot read"},
+        {{"--store", "mysql"}, "", "bad value"},
+        {{"--store", "postgresql"}, "", "needs postgres"},
     };
     for (const Case& t : cases) {
         if (!t.fileText.empty()) std::ofstream(file) << t.fileText;

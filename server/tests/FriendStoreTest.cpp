@@ -2,8 +2,7 @@
 // limits on both sides, remarks per owner, ending, and search.
 #include <gtest/gtest.h>
 
-#include "TestPeer.h"
-#include "store/SqliteStore.h"
+#include "StoreKinds.h"
 #include "store/Store.h"
 
 namespace server::test {
@@ -11,32 +10,18 @@ namespace {
 
 constexpr int32_t kGame = 3;
 
-class FriendStore : public ::testing::Test {
+class FriendStore : public StoreFixture {
   protected:
-    void SetUp() override {
-        std::string error;
-        store = openSqliteStore(dir.path() + "/fivara-server.db", error);
-        ASSERT_TRUE(store) << error;
-    }
-    uint32_t guest(const std::string& device) {
-        NewAccount fresh;
-        fresh.gameId = kGame;
-        fresh.nicknamePrefix = "guest";
-        auto a = store->loginGuest("pkg", device, fresh);
-        return a ? a->userId : 0;
-    }
     ApplyResult apply(uint32_t from, uint32_t to, size_t maxFriends = 60, size_t maxPending = 50) {
         return store->apply(from, to, kGame, maxFriends, maxPending).result;
     }
     AnswerResult answer(uint32_t user, uint32_t applicant, bool accept, size_t maxFriends = 60) {
         return store->answer(user, applicant, accept, kGame, maxFriends).result;
     }
-
-    TempDir dir;
-    std::unique_ptr<Store> store;
 };
+FIVARA_EVERY_STORE(FriendStore);
 
-TEST_F(FriendStore, AnApplicationAnsweredYesMakesAPairForBothSides) {
+TEST_P(FriendStore, AnApplicationAnsweredYesMakesAPairForBothSides) {
     const uint32_t a = guest("a"), b = guest("b");
     EXPECT_EQ(apply(a, a), ApplyResult::Self);
     EXPECT_EQ(apply(a, 999999), ApplyResult::Unknown);
@@ -66,7 +51,7 @@ TEST_F(FriendStore, AnApplicationAnsweredYesMakesAPairForBothSides) {
     EXPECT_FALSE(store->unfriend(a, b));
 }
 
-TEST_F(FriendStore, NeitherSideGoesPastTheLimitAndARefusalEndsTheApplication) {
+TEST_P(FriendStore, NeitherSideGoesPastTheLimitAndARefusalEndsTheApplication) {
     const uint32_t a = guest("a"), b = guest("b"), c = guest("c"), d = guest("d");
     // With room for one friend each: c asks a and d; d says yes first.
     ASSERT_EQ(apply(c, a, 1), ApplyResult::Applied);
@@ -90,7 +75,7 @@ TEST_F(FriendStore, NeitherSideGoesPastTheLimitAndARefusalEndsTheApplication) {
     EXPECT_EQ(apply(d, e, 60, 2), ApplyResult::TooManyPending);
 }
 
-TEST_F(FriendStore, SearchFindsAnIdOrAWholeNicknameAndNothingElse) {
+TEST_P(FriendStore, SearchFindsAnIdOrAWholeNicknameAndNothingElse) {
     const uint32_t a = guest("a");
     guest("b");
     ASSERT_EQ(store->changeNickname(a, "Zhang San"), NicknameResult::Changed);
@@ -100,8 +85,17 @@ TEST_F(FriendStore, SearchFindsAnIdOrAWholeNicknameAndNothingElse) {
         EXPECT_EQ(found[0].userId, a);
     }
     EXPECT_EQ(store->search(std::to_string(a), kGame, 20).at(0).nickname, "Zhang San");
-    for (const char* key : {"", "Zhang", "%", "_%", "' OR '1'='1", "99999999999999"})
+    for (const char* key : {"", "Zhang", "%", "_%", "' OR '1'='1", "99999999999999", "\xff"})
         EXPECT_TRUE(store->search(key, kGame, 20).empty()) << key;
+    // Only ASCII letters are compared without case, in every store: a
+    // nickname differing in another letter's case is another nickname.
+    const uint32_t c = guest("c"), d = guest("d");
+    EXPECT_EQ(store->changeNickname(c, "ZHANG san"), NicknameResult::Taken);
+    ASSERT_EQ(store->changeNickname(c, "Ärger"), NicknameResult::Changed);
+    EXPECT_EQ(store->changeNickname(d, "ärger"), NicknameResult::Changed);
+    EXPECT_EQ(store->changeNickname(d, "äRGER"), NicknameResult::Changed);  // its own, refolded
+    ASSERT_EQ(store->search("ÄRGER", kGame, 20).size(), 1u);
+    EXPECT_EQ(store->search("ÄRGER", kGame, 20)[0].userId, c);
 }
 
 }  // namespace

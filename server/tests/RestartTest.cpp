@@ -1,11 +1,14 @@
 // The real fivara-server killed with SIGKILL in the middle of games and
 // started again on the same data: the games come back where the players
 // saw them (a public game, a house player's, a friend table's), go on to
-// their end, and every result is recorded exactly once.
+// their end, and every result is recorded exactly once; on the SQLite file
+// and on PostgreSQL alike.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "PostgresProcess.h"
 #include "ServerProcess.h"
+#include "StoreKinds.h"
 #include "TablePlayer.h"
 #include "protocol/FriendTable.h"
 #include "protocol/Session.h"
@@ -16,8 +19,8 @@ namespace {
 using looptest::ServerProcess;
 using protocol::GameOverStruct;
 
-// One number the store holds, read beside the running server (WAL lets it).
-int64_t scalar(const ServerProcess& server, const std::string& sql) {
+// One number the SQLite file holds, read beside the running server (WAL lets it).
+int64_t sqliteScalar(const ServerProcess& server, const std::string& sql) {
     sqlite3* db = nullptr;
     std::string path = (server.dataDir() / "fivara-server.db").string();
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -43,11 +46,23 @@ std::string recordOf(uint32_t userId, const char* column) {
            " FROM records WHERE game_id = 3 AND user_id = " + std::to_string(userId) + ";";
 }
 
-class RestartTest : public ::testing::Test {
+class RestartTest : public ::testing::TestWithParam<StoreKind> {
   protected:
+    void SetUp() override {
+        if (GetParam() != StoreKind::Postgres) return;
+        db_.emplace();
+        ASSERT_TRUE(db_->ok()) << db_->error();
+    }
+    // The flags that put the server's store where this test's is.
+    std::vector<std::string> withStore(std::vector<std::string> flags) const {
+        if (db_)
+            flags.insert(flags.end(), {"--store", "postgresql", "--postgres", db_->conninfo(),
+                                       "--server-id", "restart"});
+        return flags;
+    }
     void start(std::vector<std::string> flags, bool journal = true) {
         flags.insert(flags.end(), {"--journal", journal ? "on" : "off"});
-        server_.emplace(std::move(flags));
+        server_.emplace(withStore(std::move(flags)));
         port_ = server_->port("game");
         ASSERT_NE(port_, 0) << server_->logText();
     }
@@ -59,6 +74,16 @@ class RestartTest : public ::testing::Test {
         ASSERT_NE(port_, 0) << server_->logText();
     }
     ServerProcess& server() { return *server_; }
+    void restartWith(std::vector<std::string> flags) {
+        server_->restart(withStore(std::move(flags)));
+    }
+    // One number the store holds, read beside the running server.
+    int64_t scalar(const std::string& sql) {
+        if (!db_) return sqliteScalar(*server_, sql);
+        const std::string v = db_->value(sql);
+        if (v.empty()) ADD_FAILURE() << sql;
+        return v.empty() ? -1 : std::stoll(v);
+    }
 
     void pair(int32_t roomId = 101, const std::string& devices = "restart") {
         a_.emplace(port_, devices + "-a", roomId);
@@ -122,14 +147,16 @@ class RestartTest : public ::testing::Test {
         return station;
     }
 
+    std::optional<looptest::PostgresDatabase> db_;
     std::optional<ServerProcess> server_;
     uint16_t port_ = 0;
     std::optional<TablePlayer> a_, b_;
     TablePlayer* black_ = nullptr;
     TablePlayer* white_ = nullptr;
 };
+FIVARA_EVERY_STORE(RestartTest);
 
-TEST_F(RestartTest, AGameKilledMidwayComesBackWhereItWasAndIsRecordedOnce) {
+TEST_P(RestartTest, AGameKilledMidwayComesBackWhereItWasAndIsRecordedOnce) {
     start({"--no-house-players", "--grace-seconds", "20"});
     pair();
     play(*black_, 0, 7);
@@ -175,16 +202,15 @@ TEST_F(RestartTest, AGameKilledMidwayComesBackWhereItWasAndIsRecordedOnce) {
         EXPECT_EQ(over->change[0], 10);
         EXPECT_EQ(over->change[1], -5);
     }
-    EXPECT_EQ(scalar(server(), recordOf(black_->userId, "wins")), 1);
-    EXPECT_EQ(scalar(server(), recordOf(black_->userId, "points")), 10);
-    EXPECT_EQ(scalar(server(), recordOf(white_->userId, "losses")), 1);
-    EXPECT_EQ(scalar(server(),
-                     "SELECT COUNT(*) FROM results WHERE desk_id = " + std::to_string(desk) + ";"),
+    EXPECT_EQ(scalar(recordOf(black_->userId, "wins")), 1);
+    EXPECT_EQ(scalar(recordOf(black_->userId, "points")), 10);
+    EXPECT_EQ(scalar(recordOf(white_->userId, "losses")), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM results WHERE desk_id = " + std::to_string(desk) + ";"),
               1);
-    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM journal;"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM journal;"), 0);
 }
 
-TEST_F(RestartTest, AResultCommittedJustBeforeTheKillIsNeitherPlayedAgainNorDoubled) {
+TEST_P(RestartTest, AResultCommittedJustBeforeTheKillIsNeitherPlayedAgainNorDoubled) {
     start({"--no-house-players"});
     pair();
     for (int32_t x = 0; x < 4; ++x) {
@@ -196,11 +222,11 @@ TEST_F(RestartTest, AResultCommittedJustBeforeTheKillIsNeitherPlayedAgainNorDoub
     int32_t desk = black_->deskId;
 
     killAndRestart();
-    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM journal;"), 0);
-    EXPECT_EQ(scalar(server(), recordOf(black_->userId, "wins")), 1);
-    EXPECT_EQ(scalar(server(), recordOf(black_->userId, "points")), 10);
-    EXPECT_EQ(scalar(server(), recordOf(white_->userId, "losses")), 1);
-    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM results;"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM journal;"), 0);
+    EXPECT_EQ(scalar(recordOf(black_->userId, "wins")), 1);
+    EXPECT_EQ(scalar(recordOf(black_->userId, "points")), 10);
+    EXPECT_EQ(scalar(recordOf(white_->userId, "losses")), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM results;"), 1);
     // Nothing to return to, and the next desk is a new one.
     for (TablePlayer* p : {black_, white_}) {
         p->port = port_;
@@ -218,7 +244,7 @@ TEST_F(RestartTest, AResultCommittedJustBeforeTheKillIsNeitherPlayedAgainNorDoub
     EXPECT_GT(c.deskId, desk);
 }
 
-TEST_F(RestartTest, AHousePlayersGameComesBackWithTheHouseAtItsSeat) {
+TEST_P(RestartTest, AHousePlayersGameComesBackWithTheHouseAtItsSeat) {
     start({"--house-wait-seconds", "0.1", "--grace-seconds", "20"});
     a_.emplace(port_, "restart-house", 101);
     ASSERT_TRUE(a_->loggedIn() && a_->enter() && a_->askPairing());
@@ -259,7 +285,7 @@ TEST_F(RestartTest, AHousePlayersGameComesBackWithTheHouseAtItsSeat) {
     ASSERT_TRUE(personsTurn());
 }
 
-TEST_F(RestartTest, AFriendTablesGameComesBackWithItsTable) {
+TEST_P(RestartTest, AFriendTablesGameComesBackWithItsTable) {
     constexpr int32_t kFriendRoom = 104;
     start({"--grace-seconds", "20"});
     a_.emplace(port_, "restart-owner", kFriendRoom);
@@ -312,7 +338,7 @@ TEST_F(RestartTest, AFriendTablesGameComesBackWithItsTable) {
 // The journal off (the default): a game ends and is recorded by its key as
 // with it on, desks still count on past every recorded key, a journal left
 // by a run with it on is dropped, and what was running at a kill is gone.
-TEST_F(RestartTest, WithTheJournalOffNothingComesBackAndDesksStillCountOn) {
+TEST_P(RestartTest, WithTheJournalOffNothingComesBackAndDesksStillCountOn) {
     start({"--no-house-players", "--grace-seconds", "20"}, false);
     pair();
     int32_t recordedDesk = black_->deskId;
@@ -320,29 +346,29 @@ TEST_F(RestartTest, WithTheJournalOffNothingComesBackAndDesksStillCountOn) {
         play(*black_, x, 7);
         play(*white_, x, 9);
     }
-    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM journal;"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM journal;"), 0);
     play(*black_, 4, 7, true);
     for (TablePlayer* p : {black_, white_}) ASSERT_TRUE(p->waitFor(protocol::kCmdGameOver));
-    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM results WHERE desk_id = " +
-                                   std::to_string(recordedDesk) + ";"),
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM results WHERE desk_id = " +
+                     std::to_string(recordedDesk) + ";"),
               1);
 
     // A run with the journal on leaves a running game in it at a kill.
-    server().restart({"--no-house-players", "--grace-seconds", "20", "--journal", "on"});
+    restartWith({"--no-house-players", "--grace-seconds", "20", "--journal", "on"});
     port_ = server().port("game");
     ASSERT_NE(port_, 0) << server().logText();
     pair(101, "others");  // the loser's points are below the room's now
     EXPECT_GT(black_->deskId, recordedDesk);
     play(*black_, 7, 7);
-    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM journal;"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM journal;"), 1);
 
-    server().restart({"--no-house-players", "--grace-seconds", "20", "--journal", "off"});
+    restartWith({"--no-house-players", "--grace-seconds", "20", "--journal", "off"});
     port_ = server().port("game");
     ASSERT_NE(port_, 0) << server().logText();
     EXPECT_NE(server().logText().find("1 journaled games of an earlier run dropped"),
               std::string::npos)
         << server().logText();
-    EXPECT_EQ(scalar(server(), "SELECT COUNT(*) FROM journal;"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM journal;"), 0);
     // Both start from the lobby and are paired anew, on a desk of its own.
     int32_t oldDesk = black_->deskId;
     pair(101, "others");

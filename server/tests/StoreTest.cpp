@@ -1,8 +1,10 @@
-// The SQLite store: migration from an older schema keeps what it held, and a
-// file from a newer server is refused untouched.
+// The stores: migration from an older schema keeps what it held, a schema
+// from a newer server is refused untouched, games and results are recorded
+// once, and several game servers on one database keep their own journals.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "StoreKinds.h"
 #include "TestPeer.h"
 #include "store/SqliteStore.h"
 #include "store/Store.h"
@@ -104,21 +106,85 @@ TEST(StoreTest, FreshFileIsCreatedAtTheCurrentVersionInWalMode) {
     sqlite3_close(db);
 }
 
-TEST(StoreTest, NewerSchemaIsRefusedAndLeftAlone) {
+TEST(StoreTest, AVersionFiveFilesGamesAndKeysStayWithTheServerThatHasNoName) {
     TempDir dir;
     std::string path = dir.path() + "/fivara-server.db";
-    run(path, "CREATE TABLE future (x); PRAGMA user_version = 99;");
     std::string error;
-    EXPECT_FALSE(openSqliteStore(path, error));
-    EXPECT_NE(error.find("newer"), std::string::npos) << error;
-    EXPECT_EQ(userVersion(path), 99);
+    {
+        auto store = openSqliteStore(path, error);
+        ASSERT_TRUE(store) << error;
+    }
+    // Back to the tables of version 5, with a running game, a recorded
+    // result and the desk counter in them.
+    run(path,
+        "DROP TABLE journal; DROP TABLE result_players; DROP TABLE results; DROP TABLE counters;"
+        "CREATE TABLE journal (desk_id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL,"
+        " game_number INTEGER NOT NULL, player0 INTEGER NOT NULL, player1 INTEGER NOT NULL,"
+        " house_seat INTEGER NOT NULL, friend_game INTEGER NOT NULL, friend_code TEXT NOT NULL,"
+        " friend_owner INTEGER NOT NULL, moves BLOB NOT NULL, seat_to_move INTEGER NOT NULL,"
+        " round INTEGER NOT NULL, clock_left_ms INTEGER NOT NULL, pull_backs0 INTEGER NOT NULL,"
+        " pull_backs1 INTEGER NOT NULL, draws0 INTEGER NOT NULL, draws1 INTEGER NOT NULL);"
+        "CREATE TABLE results (desk_id INTEGER NOT NULL, game_number INTEGER NOT NULL,"
+        " recorded_at INTEGER NOT NULL, PRIMARY KEY (desk_id, game_number));"
+        "CREATE TABLE result_players (desk_id INTEGER NOT NULL, game_number INTEGER NOT NULL,"
+        " user_id INTEGER NOT NULL, result INTEGER NOT NULL, applied INTEGER NOT NULL,"
+        " PRIMARY KEY (desk_id, game_number, user_id));"
+        "CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+        "INSERT INTO journal VALUES (12, 101, 1, 10001, 10002, -1, 0, '', 0, x'0707', 1, 1,"
+        " 9000, 3, 3, 3, 3);"
+        "INSERT INTO results VALUES (5, 1, 0);"
+        "INSERT INTO result_players VALUES (5, 1, 10001, 0, 10);"
+        "INSERT INTO counters VALUES ('last-desk', 12);"
+        "PRAGMA user_version = 5;");
+    auto store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(userVersion(path), kSchemaVersion);
+    auto rows = store->journal();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].deskId, 12);
+    EXPECT_EQ(rows[0].moves, (std::vector<std::array<int8_t, 2>>{{7, 7}}));
+    EXPECT_EQ(store->lastDeskId(), 12);
+    auto a = store->loginGuest("p", "device-a", NewAccount{0, 100, 3, "guest"});
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(store->recordResult(3, {{a->userId, GameResult::Win, 10}}, -30, {5, 1}).empty());
+    // A server given a name has none of them.
+    auto named = openSqliteStore(path, error, 5000, "east");
+    ASSERT_TRUE(named) << error;
+    EXPECT_TRUE(named->journal().empty());
+    EXPECT_EQ(named->lastDeskId(), 0);
 }
 
-TEST(StoreTest, AGameIsRecordedForBothPlayersAndPointsStopAtTheFloor) {
-    TempDir dir;
+class EveryStore : public StoreFixture {};
+FIVARA_EVERY_STORE(EveryStore);
+
+TEST_P(EveryStore, AFreshSchemaHasTheCurrentVersionAndANewerOneIsRefusedAndLeftAlone) {
+    EXPECT_EQ(store->registerDevice(22, "d"), 1);
+    EXPECT_EQ(store->registerDevice(22, "d"), 1);
+    EXPECT_EQ(place->schemaVersion(), kSchemaVersion);
+    store.reset();
+    ASSERT_TRUE(place->setSchemaVersion(99));
     std::string error;
-    auto store = openSqliteStore(dir.path() + "/fivara-server.db", error);
-    ASSERT_TRUE(store) << error;
+    EXPECT_FALSE(place->open(error));
+    EXPECT_NE(error.find("newer"), std::string::npos) << error;
+    EXPECT_EQ(place->schemaVersion(), 99);
+}
+
+TEST_P(EveryStore, APeersBytesThatAreNotUtf8StillNameItsDeviceAndAccount) {
+    const std::string device = "\xff\xfe-device", package = "org.\xc3(";
+    const int32_t flag = store->registerDevice(22, device);
+    EXPECT_GT(flag, 0);
+    EXPECT_EQ(store->registerDevice(22, device), flag);
+    NewAccount fresh{0, 100, 3, "guest"};
+    auto a = store->loginGuest(package, device, fresh);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->created);
+    auto again = store->loginGuest(package, device, fresh);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->userId, a->userId);
+    EXPECT_FALSE(again->created);
+}
+
+TEST_P(EveryStore, AGameIsRecordedForBothPlayersAndPointsStopAtTheFloor) {
     NewAccount fresh{0, 100, 3, "guest"};
     auto a = store->loginGuest("p", "device-a", fresh);
     auto b = store->loginGuest("p", "device-b", fresh);
@@ -148,12 +214,7 @@ TEST(StoreTest, AGameIsRecordedForBothPlayersAndPointsStopAtTheFloor) {
     EXPECT_EQ(up[0].record.draws, 1);
 }
 
-TEST(StoreTest, TheJournalKeepsGamesAndAResultWithItsKeyIsRecordedOnceAndEndsItsGame) {
-    TempDir dir;
-    std::string path = dir.path() + "/fivara-server.db";
-    std::string error;
-    auto store = openSqliteStore(path, error);
-    ASSERT_TRUE(store) << error;
+TEST_P(EveryStore, TheJournalKeepsGamesAndAResultWithItsKeyIsRecordedOnceAndEndsItsGame) {
     NewAccount fresh{0, 100, 3, "guest"};
     auto a = store->loginGuest("p", "device-a", fresh);
     auto b = store->loginGuest("p", "device-b", fresh);
@@ -180,8 +241,8 @@ TEST(StoreTest, TheJournalKeepsGamesAndAResultWithItsKeyIsRecordedOnceAndEndsIts
     game.seatToMove = 0;
     ASSERT_TRUE(store->writeJournal({game}, {}));
     store.reset();  // what a restart finds
-    store = openSqliteStore(path, error);
-    ASSERT_TRUE(store) << error;
+    store = reopen();
+    ASSERT_TRUE(store);
     auto rows = store->journal();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].moves, game.moves);
@@ -218,6 +279,56 @@ TEST(StoreTest, TheJournalKeepsGamesAndAResultWithItsKeyIsRecordedOnceAndEndsIts
     ASSERT_TRUE(store->writeJournal({}, {ResultKey{9, 4}}));
     EXPECT_TRUE(store->journal().empty());
     EXPECT_EQ(store->lastDeskId(), 9);  // desks count on from the highest ever
+}
+
+TEST_P(EveryStore, GameServersSharingADatabaseKeepTheirJournalsDesksAndKeysApart) {
+    store.reset();
+    auto east = reopen("east");
+    auto west = reopen("west");
+    ASSERT_TRUE(east && west);
+    NewAccount fresh{0, 100, 3, "guest"};
+    auto a = east->loginGuest("p", "device-a", fresh);
+    auto b = west->loginGuest("p", "device-b", fresh);
+    ASSERT_TRUE(a && b);
+    // Both servers count their desks from 1: the same desk id, two games.
+    JournalEntry onEast;
+    onEast.deskId = 1;
+    onEast.roomId = 101;
+    onEast.players = {a->userId, b->userId};
+    onEast.moves = {{7, 7}};
+    JournalEntry onWest = onEast;
+    onWest.moves = {{0, 0}, {1, 1}};
+    onWest.deskId = 1;
+    JournalEntry later = onWest;
+    later.deskId = 4;
+    ASSERT_TRUE(east->writeJournal({onEast}, {}));
+    ASSERT_TRUE(west->writeJournal({onWest, later}, {}));
+    ASSERT_EQ(east->journal().size(), 1u);
+    EXPECT_EQ(east->journal()[0].moves, onEast.moves);
+    ASSERT_EQ(west->journal().size(), 2u);
+    EXPECT_EQ(west->journal()[0].moves, onWest.moves);
+    EXPECT_EQ(east->lastDeskId(), 1);
+    EXPECT_EQ(west->lastDeskId(), 4);
+
+    // The same key on each server is a result of its own, and ends only
+    // that server's game.
+    std::vector<GameOutcome> outcomes = {{a->userId, GameResult::Win, 10}};
+    ASSERT_EQ(east->recordResult(3, outcomes, -30, {1, 1}).size(), 1u);
+    ASSERT_EQ(west->journal().size(), 2u);
+    ASSERT_EQ(west->recordResult(3, outcomes, -30, {1, 1}).size(), 1u);
+    EXPECT_TRUE(east->recordResult(3, outcomes, -30, {1, 1}).empty());
+    EXPECT_TRUE(west->recordResult(3, outcomes, -30, {1, 1}).empty());
+    EXPECT_EQ(east->record(a->userId, 3)->wins, 2);
+    EXPECT_TRUE(east->journal().empty());
+    ASSERT_EQ(west->journal().size(), 1u);
+    EXPECT_EQ(west->journal()[0].deskId, 4);
+    // A restart finds its own server's games and desks again.
+    west.reset();
+    west = reopen("west");
+    ASSERT_TRUE(west);
+    EXPECT_EQ(west->journal().size(), 1u);
+    EXPECT_EQ(west->lastDeskId(), 4);
+    EXPECT_EQ(east->lastDeskId(), 1);
 }
 
 TEST(StoreTest, ServerDoesNotStartOnAnUnusableStore) {
