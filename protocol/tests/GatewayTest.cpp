@@ -7,6 +7,7 @@
 #include "WireImage.h"
 #include "protocol/Catalogue.h"
 #include "protocol/Gateway.h"
+#include "protocol/MessageHead.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ using wire::str;
 using Bytes = std::vector<uint8_t>;
 
 Bytes headed(uint16_t command, const Bytes& body) {
-    Bytes out{1, 1, static_cast<uint8_t>(command), static_cast<uint8_t>(command >> 8)};
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
+    return makePayload(command, body);
 }
 
 Bytes tableRequestImage(int32_t gameId, const Bytes& codeField) {
