@@ -87,5 +87,24 @@ TEST_F(ClusterFailoverTest, AServerStoppedInOrderTakesItselfOutAtOnce) {
     EXPECT_FALSE(redis.command({"HGET", redis.key("presence"), std::to_string(leaves.userId)}));
 }
 
+TEST_F(ClusterFailoverTest, AServerThatStalledPastItsKeyJoinsAgain) {
+    auto& s1 = gameServer("s1");
+    auto& s2 = gameServer("s2");
+    ASSERT_TRUE(sees(s1, "s2"));
+    TablePlayer& watching = player(s1, "device-watching");
+    TablePlayer& stalled = player(s2, "device-stalled");
+    befriend(watching, stalled);
+
+    // s2 stops (its connections to Redis stay open) until its key has run
+    // out and s1 has taken it out; once going again, it puts itself back.
+    ::kill(s2.pid(), SIGSTOP);
+    EXPECT_EQ(stateTold(watching, stalled.userId, 8000ms), kFriendOffline);
+    ::kill(s2.pid(), SIGCONT);
+    EXPECT_EQ(stateTold(watching, stalled.userId), kFriendFree);
+    ASSERT_TRUE(logSays(s2, "joining again"));
+    EXPECT_EQ(redisUntil({"HGET", redis.key("presence"), std::to_string(stalled.userId)}, "s2 1"),
+              "s2 1");
+}
+
 }  // namespace
 }  // namespace server::test
