@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  UserPrepare, GameStation, CallReComeGameInfo, CurrencyUpdate,
                  CurrencyChangeRequest, BuyRequest, _user_buy_info_get, _request_store_price_result,
                  FriendTableCreate, FriendTableJoin, _friend_desk_rsp, FriendDeskJoined,
-                 FriendDeskRefused, GatewayRequest, GatewayReply>(in);
+                 FriendDeskRefused, GatewayRequest, GatewayReply, GatewayTableRequest>(in);
     roundTripAll<friend_info, _st_friend_state, FriendUserRequest, FriendSearchRequest,
                  FriendPairRequest, FriendApplyAnswer, FriendRemarkRequest,
                  request_friend_play_game, FriendInviteAnswer, FriendInviteResult,

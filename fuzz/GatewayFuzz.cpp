@@ -1,7 +1,9 @@
-// The gateway exchange on arbitrary bytes: a whole payload as the gateway
-// reads a request and as the game reads a reply. Checks: what decodes has
-// the head's command, a usable address and port (reply) or a game id of 0 or
-// more (request), and encodes back to a payload that decodes to the same.
+// The gateway exchanges on arbitrary bytes: a whole payload as the gateway
+// reads a request (0x1010, and 0x1012 for a friend table's server) and as the
+// game reads a reply. Checks: what decodes has the head's command, a usable
+// address and port (reply; 0x1012 may also say "none") or a game id of 0 or
+// more and a printable code (request), and encodes back to a payload that
+// decodes to the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,9 +21,9 @@ void check(bool ok) {
 }
 
 template <class T>
-std::vector<uint8_t> payloadOf(const T& m) {
+std::vector<uint8_t> payloadOf(const T& m, uint16_t command = kCmdGateway) {
     ByteWriter w;
-    encode(w, message_head{1, 1, kCmdGateway});
+    encode(w, message_head{1, 1, command});
     encode(w, m);
     return w.take();
 }
@@ -47,6 +49,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   reply.address[3]) != 0);
         GatewayReply again;
         check(decodeGatewayReplyPayload(payloadOf(reply), head, again) && again == reply);
+    }
+
+    GatewayTableRequest table;
+    if (decodeGatewayTableRequestPayload(in, head, table)) {
+        check(head.command == kCmdGatewayTable &&
+              size == kHeadBytes + GatewayTableRequest::kBytes);
+        check(table.gameId >= 0 && !table.code.empty() &&
+              table.code.size() < GatewayTableRequest::kCodeField);
+        for (char ch : table.code) check(ch > ' ' && ch < 0x7F);
+        GatewayTableRequest again;
+        check(decodeGatewayTableRequestPayload(payloadOf(table, kCmdGatewayTable), head, again) &&
+              again == table);
+    }
+
+    GatewayReply holder;
+    bool found = false;
+    if (decodeGatewayTableReplyPayload(in, head, holder, found)) {
+        check(head.command == kCmdGatewayTable && size >= kHeadBytes + kGatewayReplyBytes);
+        GatewayReply again;
+        bool foundAgain = false;
+        check(decodeGatewayTableReplyPayload(payloadOf(found ? holder : GatewayReply{},
+                                                       kCmdGatewayTable),
+                                             head, again, foundAgain) &&
+              foundAgain == found && (!found || again == holder));
     }
     return 0;
 }

@@ -41,6 +41,8 @@ std::vector<Seed> seeds() {
     return {
         seed(kCmdGateway, GatewayRequest{"com.fivara", kDefaultGameId}),
         seed(kCmdGateway, gateway),
+        seed(kCmdGatewayTable, GatewayTableRequest{"com.fivara", kDefaultGameId, "123456"}),
+        seed(kCmdGatewayTable, GatewayReply{}),
         seed(kCmdLogin, LoginRequest{.gameId = kDefaultGameId, .deviceId = "d"}),
         seed(kCmdLoginAccepted, user_back{.userId = 1, .nickname = "seed"}),
         seed(kCmdLoginExtra, user_back_ex{}),

@@ -64,41 +64,86 @@ void SocketThread::wake() {
     [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
 }
 
-int SocketThread::getGameSeverIP(int gameId) {
+std::vector<uint8_t> SocketThread::askGateway(uint16_t command, std::span<const uint8_t> body) {
     const net::NetConfig config = net::netConfig();
     const uint32_t gateway = SWL_Gethostbyname4(config.gatewayHost.c_str(), config);
-    if (gateway == 0) return 0;
+    if (gateway == 0) return {};
     std::vector<uint8_t> reply;
-    {
-        QYNClient client(SWL_DottedText(gateway).c_str(), config.gatewayPort, config);
-        protocol::ByteWriter body;
-        protocol::encode(body, protocol::GatewayRequest{tavrin::common::getAppPkgName(), gameId});
-        const std::vector<uint8_t> request =
-            protocol::makePayload(protocol::kCmdGateway, body.data());
-        if (!client.SendAndRecv(request.data(), static_cast<int>(request.size()), reply)) return 0;
-    }
+    QYNClient client(SWL_DottedText(gateway).c_str(), config.gatewayPort, config);
+    const std::vector<uint8_t> request = protocol::makePayload(command, body);
+    if (!client.SendAndRecv(request.data(), static_cast<int>(request.size()), reply)) return {};
+    return reply;
+}
+
+namespace {
+std::string dotted(const protocol::GatewayReply& r) {
+    char ip[16];
+    std::snprintf(ip, sizeof ip, "%u.%u.%u.%u", r.address[0], r.address[1], r.address[2],
+                  r.address[3]);
+    return ip;
+}
+}  // namespace
+
+int SocketThread::getGameSeverIP(int gameId) {
+    protocol::ByteWriter body;
+    protocol::encode(body, protocol::GatewayRequest{tavrin::common::getAppPkgName(), gameId});
+    const std::vector<uint8_t> reply = askGateway(protocol::kCmdGateway, body.data());
+    if (reply.empty()) return 0;
     protocol::message_head head;
     protocol::GatewayReply answer;
     if (!protocol::decodeGatewayReplyPayload(reply, head, answer)) {
         engine::logError("gateway: a reply of the wrong shape was ignored");
         return 0;
     }
-    char ip[16];
-    std::snprintf(ip, sizeof ip, "%u.%u.%u.%u", answer.address[0], answer.address[1],
-                  answer.address[2], answer.address[3]);
-    return openWithIP(ip, answer.port) ? 1 : 0;
+    return openWithIP(dotted(answer).c_str(), answer.port) ? 1 : 0;
+}
+
+int SocketThread::getFriendTableSeverIP(int gameId, const std::string& code) {
+    protocol::ByteWriter body;
+    protocol::encode(body, protocol::GatewayTableRequest{tavrin::common::getAppPkgName(), gameId,
+                                                         code});
+    const std::vector<uint8_t> reply = askGateway(protocol::kCmdGatewayTable, body.data());
+    if (reply.empty()) {
+        engine::logError("gateway: no answer where friend table " + code + " is");
+        return 0;
+    }
+    protocol::message_head head;
+    protocol::GatewayReply answer;
+    bool found = false;
+    if (!protocol::decodeGatewayTableReplyPayload(reply, head, answer, found)) {
+        engine::logError("gateway: a reply of the wrong shape was ignored");
+        return 0;
+    }
+    if (!found) {
+        engine::logInfo("gateway: no game server holds friend table " + code);
+        return 0;
+    }
+    // The current connection stays until the new one is open.
+    const std::string ip = dotted(answer);
+    auto fresh = std::make_shared<QYNClient>(ip.c_str(), answer.port);
+    if (!fresh->Connected()) {
+        engine::logError("friend table " + code + ": its server " + ip + " cannot be reached");
+        return 0;
+    }
+    install(std::move(fresh), ip.c_str(), answer.port);
+    return 1;
 }
 
 bool SocketThread::openWithIP(const char* ip, int port) {
     if (!ip || port <= 0 || port > 65535) return false;
     // Connecting takes up to the connect time-out: never under the lock.
     auto fresh = std::make_shared<QYNClient>(ip, static_cast<unsigned short>(port));
+    install(fresh, ip, port);
+    return fresh->Connected();
+}
+
+void SocketThread::install(std::shared_ptr<QYNClient> fresh, const char* ip, int port) {
     std::shared_ptr<QYNClient> old;
     {
         std::lock_guard lock(lock_);
         ip_ = ip;
         port_ = port;
-        old = std::exchange(client_, fresh);
+        old = std::exchange(client_, std::move(fresh));
         loggedInCap_ = protocol::kMaxPayloadBeforeLogin;  // a new connection logs in anew
         loggedIn_ = false;
         if (!thread_.joinable()) {
@@ -107,7 +152,6 @@ bool SocketThread::openWithIP(const char* ip, int port) {
         }
     }
     wake();
-    return fresh->Connected();
 }
 
 bool SocketThread::openWithIP() {

@@ -1,5 +1,6 @@
 #include "protocol/Catalogue.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "protocol/Gateway.h"
@@ -33,6 +34,14 @@ bool anyBytes(Bytes) {
     return true;
 }
 
+// A server's address, or all zeros for "no server holds that table".
+bool tableServer(Bytes b) {
+    if (b.size() >= GatewayReply::kBytes &&
+        std::all_of(b.begin(), b.begin() + GatewayReply::kBytes, [](uint8_t v) { return v == 0; }))
+        return true;
+    return body<GatewayReply>(b);
+}
+
 bool station(Bytes b) {
     GameStation s;
     if (!decodeBody(b, s)) return false;
@@ -43,6 +52,8 @@ bool fromClient(uint16_t command, Bytes b) {
     switch (command) {
         case kCmdGateway:
             return body<GatewayRequest>(b);
+        case kCmdGatewayTable:
+            return body<GatewayTableRequest>(b);
         case kCmdMove:
             return routed<MoveChessPieceStruct>(b);
         case kCmdPullBack:
@@ -97,6 +108,8 @@ bool fromServer(uint16_t command, Bytes b) {
     switch (command) {
         case kCmdGateway:
             return body<GatewayReply>(b);
+        case kCmdGatewayTable:
+            return tableServer(b);
         case kCmdPairDone:
         case kCmdOtherPlayers:
             return list<player_info>(b);

@@ -34,6 +34,7 @@ struct Named {
 
 constexpr Named kNames[] = {
     {kCmdGateway, "0x1010 gateway"},
+    {kCmdGatewayTable, "0x1012 friend table's server"},
     {kCmdPairDone, "0x4010 pairing done"},
     {kCmdPlayerCut, "0x4011 player dropped"},
     {kCmdPlayerReCome, "0x4012 player back"},

@@ -1,5 +1,7 @@
 #include "protocol/Gateway.h"
 
+#include <algorithm>
+
 namespace protocol {
 
 void encode(ByteWriter& w, const GatewayRequest& m) {
@@ -30,6 +32,34 @@ bool decode(ByteReader& r, GatewayReply& m) {
     return true;
 }
 
+void encode(ByteWriter& w, const GatewayTableRequest& m) {
+    encode(w, GatewayRequest{m.packageName, m.gameId});
+    w.text(m.code, GatewayTableRequest::kCodeField);
+}
+
+bool decode(ByteReader& r, GatewayTableRequest& m) {
+    GatewayRequest head;
+    if (!decode(r, head)) return false;
+    // Read by hand rather than with text(): a field without a terminator is
+    // not a code, not a code to cut short.
+    uint8_t field[GatewayTableRequest::kCodeField] = {};
+    for (uint8_t& b : field) r.u8(b);
+    if (!r.ok()) return false;
+    std::string code;
+    bool ended = false;
+    for (uint8_t b : field) {
+        if (b == 0) {
+            ended = true;
+            break;
+        }
+        if (b < 0x21 || b > 0x7E) return false;
+        code.push_back(static_cast<char>(b));
+    }
+    if (!ended || code.empty()) return false;
+    m = GatewayTableRequest{std::move(head.packageName), head.gameId, std::move(code)};
+    return true;
+}
+
 bool decodeGatewayRequestPayload(std::span<const uint8_t> payload, message_head& head,
                                  GatewayRequest& m) {
     ByteReader r(payload);
@@ -41,6 +71,33 @@ bool decodeGatewayReplyPayload(std::span<const uint8_t> payload, message_head& h
                                GatewayReply& m) {
     ByteReader r(payload);
     return decode(r, head) && head.command == kCmdGateway && decode(r, m);
+}
+
+bool decodeGatewayTableRequestPayload(std::span<const uint8_t> payload, message_head& head,
+                                      GatewayTableRequest& m) {
+    ByteReader r(payload);
+    GatewayTableRequest out;
+    if (!decode(r, head) || head.command != kCmdGatewayTable ||
+        r.remaining() != GatewayTableRequest::kBytes || !decode(r, out) || out.gameId < 0)
+        return false;
+    m = std::move(out);
+    return true;
+}
+
+bool decodeGatewayTableReplyPayload(std::span<const uint8_t> payload, message_head& head,
+                                    GatewayReply& m, bool& found) {
+    ByteReader r(payload);
+    if (!decode(r, head) || head.command != kCmdGatewayTable) return false;
+    if (r.remaining() < GatewayReply::kBytes) return false;
+    auto body = payload.subspan(r.offset(), GatewayReply::kBytes);
+    bool allZero = std::all_of(body.begin(), body.end(), [](uint8_t b) { return b == 0; });
+    if (allZero) {
+        found = false;
+        return true;
+    }
+    if (!decode(r, m)) return false;
+    found = true;
+    return true;
 }
 
 }  // namespace protocol

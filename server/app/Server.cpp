@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "cluster/Cluster.h"
 #include "core/Log.h"
 #include "front/FrontDoor.h"
 #include "gateway/GatewayService.h"
@@ -114,6 +115,7 @@ bool Server::start(std::string& error) {
         return false;
     }
     frontDoor_->restore(std::move(restored), lastDesk);
+    if (cluster_) cluster_->start();
     logLine("fivara-server ready (data %s)", storeName.c_str());
     idleSince_ = std::chrono::steady_clock::now();
     scheduleSweep();
@@ -138,6 +140,16 @@ bool Server::startServices(const asio::ip::address& bind, std::string& error) {
     gateway_ = std::make_unique<GatewayService>(advertised, config_.advertisePort);
     frontDoor_ = std::make_unique<FrontDoor>(loop_, *store_, forbiddenWords_,
                                              config_.serviceContact, tableSettings());
+    // A lone server holds every friend table there is: the code's server is
+    // this one, or none.
+    gateway_->setTableServer([this](const std::string& code,
+                                    GatewayService::TableAnswer answer) {
+        if (frontDoor_->friendTables().holdsCode(code)) {
+            answer(gateway_->self());
+        } else {
+            answer(std::nullopt);
+        }
+    });
     ranking_ = std::make_unique<RankingService>(*store_);
     std::string lookupAddress =
         config_.lookupAddress.empty() ? advertisedText : config_.lookupAddress;
@@ -159,6 +171,47 @@ bool Server::startServices(const asio::ip::address& bind, std::string& error) {
     if (config_.ranking.enabled && !rankingListener_.open(bind, config_.ranking.port, error))
         return false;
     if (config_.http.enabled && !httpListener_.open(bind, config_.http.port, error)) return false;
+    return config_.redis.empty() || startCluster(advertisedText, error);
+}
+
+bool Server::startCluster(const std::string& advertised, std::string& error) {
+    ClusterSettings cs;
+    if (!parseRedisAddress(config_.redis, cs.redisHost, cs.redisPort)) {
+        error = "redis must be host:port, not '" + config_.redis + "'";
+        return false;
+    }
+    cs.prefix = config_.redisPrefix;
+    cs.address = advertised;
+    cs.port = gateway_->self().port;
+    cs.serverId = serverId_;  // the store's scope too
+    if (cs.serverId.find_first_of(" \t\r\n") != std::string::npos) {
+        error = "server-id must hold no spaces";
+        return false;
+    }
+    cs.game = config_.game.enabled;
+    cluster_ = std::make_unique<Cluster>(loop_, cs);
+    if (cs.game) frontDoor_->joinCluster(*cluster_);
+    // The gateway hands out the least-loaded live server, and names the
+    // server of a friend table from the codes all servers share.
+    gateway_->setServerChoice([this]() -> std::optional<GatewayService::ServerAddress> {
+        if (auto peer = cluster_->leastLoaded()) return GatewayService::ServerAddress{peer->address, peer->port};
+        // Alone (Redis away, or no server registered yet): this process's own, if any.
+        if (config_.game.enabled) return gateway_->self();
+        return std::nullopt;
+    });
+    gateway_->setTableServer([this](const std::string& code, GatewayService::TableAnswer answer) {
+        if (config_.game.enabled && frontDoor_->friendTables().holdsCode(code)) {
+            answer(gateway_->self());
+            return;
+        }
+        cluster_->serverOfTable(code, [answer](std::optional<Cluster::Peer> peer) {
+            if (!peer) {
+                answer(std::nullopt);
+                return;
+            }
+            answer(GatewayService::ServerAddress{peer->address, peer->port});
+        });
+    });
     return true;
 }
 
@@ -267,6 +320,7 @@ void Server::shutdown() {
     if (frontDoor_) frontDoor_->shutdown();
     sessions_.closeAll();
     if (lookup_) lookup_->closeAll();
+    if (cluster_) cluster_->stop();
 }
 
 }  // namespace server

@@ -23,6 +23,7 @@
 
 namespace server {
 
+class Cluster;
 class FrontDoor;
 class GatewayService;
 class LookupEndpoint;
@@ -54,6 +55,7 @@ class Server {
   private:
     bool loadForbiddenWords(std::string& error);
     bool startServices(const asio::ip::address& bind, std::string& error);
+    bool startCluster(const std::string& advertised, std::string& error);
     void acceptFramed(asio::ip::tcp::socket socket, const char* service,
                       const ConnectionLimits& limits, ConnectionHandler& handler);
     // The connection's token for the per-address count; null when refused.
@@ -74,6 +76,8 @@ class Server {
     std::unique_ptr<FrontDoor> frontDoor_;
     std::unique_ptr<RankingService> ranking_;
     std::unique_ptr<LookupEndpoint> lookup_;
+    // Several servers (the `redis` setting); gone before the services above.
+    std::unique_ptr<Cluster> cluster_;
     Listener gatewayListener_;
     Listener gameListener_;
     Listener rankingListener_;

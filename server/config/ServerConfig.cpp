@@ -135,6 +135,8 @@ const std::vector<Option>& options() {
         {"postgres", text(&ServerConfig::postgres)},
         {"postgres-password", text(&ServerConfig::postgresPassword)},
         {"server-id", text(&ServerConfig::serverId)},
+        {"redis", text(&ServerConfig::redis)},
+        {"redis-prefix", text(&ServerConfig::redisPrefix)},
     };
     return table;
 }
@@ -306,6 +308,8 @@ const char* configUsage() {
            "  --postgres CONNINFO    its libpq connection string (host=... dbname=...)\n"
            "  --postgres-password P  its password (or PGPASSWORD, ~/.pgpass); never logged\n"
            "  --server-id NAME       this game server among several (ADDRESS:GAME-PORT)\n"
+           "  --redis HOST:PORT      the Redis of several servers (none: a lone server)\n"
+           "  --redis-prefix TEXT    its keys' and channels' prefix (fivara:)\n"
            "Port 0 picks a free port; the log names the ports bound.\n";
 }
 

@@ -80,6 +80,11 @@ struct ServerConfig {
     // This game server's name among several (empty: "<advertised address>:
     // <game port>"); the journal, desk ids and result keys are its own.
     std::string serverId;
+    // The Redis that carries what crosses servers (docs/protocol.md,
+    // "Several servers"), as host:port (empty: a lone server), with the
+    // prefix of its keys and channels.
+    std::string redis;
+    std::string redisPrefix = "fivara:";
 
     ServerConfig();
 };

@@ -1,6 +1,7 @@
 // Private chat between friends: messages go from the session's user to an
 // online friend, receipts back to the sender; anything else is reported to
 // the sender as not delivered.
+#include "cluster/Cluster.h"
 #include "core/Connection.h"
 #include "core/Log.h"
 #include "friends/FriendRules.h"
@@ -52,12 +53,25 @@ void FriendService::chat(Connection& c, Session& s, std::span<const uint8_t> bod
         return;
     }
     withFriendship(c, s, m.receiverId, [this, m](Connection& c, Session&, bool friends) {
-        auto target = sessions_.connectionOf(m.receiverId);
-        if (!friends || !target || !sessions_.find(*target)) {
+        if (!friends) {
             chatNotDelivered(c, m);
             return;
         }
-        target->send(protocol::makeMessage(protocol::kCmdFriendChat, m));
+        const auto payload = protocol::makeMessage(protocol::kCmdFriendChat, m);
+        if (pushHere(m.receiverId, payload)) return;
+        if (!cluster_ || !cluster_->up()) {
+            chatNotDelivered(c, m);
+            return;
+        }
+        // Another server may hold the friend: nobody on the friend's channel
+        // is an offline friend, as here.
+        std::weak_ptr<Connection> peer = c.weak_from_this();
+        cluster_->deliver(m.receiverId, payload, [this, peer, m](bool delivered) {
+            auto sender = peer.lock();
+            if (delivered || !sender || !sender->open()) return;
+            if (Session* now = sessions_.find(*sender); now && now->userId == m.senderId)
+                chatNotDelivered(*sender, m);
+        });
     });
 }
 

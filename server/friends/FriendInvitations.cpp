@@ -7,6 +7,7 @@
 // failed. docs/protocol.md ("Invitations (server)") describes it all.
 #include <algorithm>
 
+#include "cluster/Cluster.h"
 #include "core/Connection.h"
 #include "core/Log.h"
 #include "friends/FriendService.h"
@@ -69,9 +70,10 @@ void FriendService::invite(Connection& c, Session& s, std::span<const uint8_t> b
             bool fullNow = false;
             auto now = tableOf_ ? tableOf_(me, fullNow) : std::nullopt;
             auto target = sessions_.connectionOf(to);
+            const bool here = target && sessions_.find(*target);
+            const bool elsewhere = !here && cluster_ && cluster_->stateElsewhere(to);
             if (!facts.friends || !facts.inviter || !facts.invitee || !now ||
-                now->deskId != deskId || now->text != code || fullNow || !target ||
-                !sessions_.find(*target)) {
+                now->deskId != deskId || now->text != code || fullNow || (!here && !elsewhere)) {
                 logLine(
                     "game #%llu user %u: invitation to %u dropped: not a friend, or the "
                     "table or the friend moved on",
@@ -89,7 +91,11 @@ void FriendService::invite(Connection& c, Session& s, std::span<const uint8_t> b
             std::vector<Invitation>& pending = invitations_[to];
             std::erase_if(pending, [me](const Invitation& i) { return i.inviterId == me; });
             pending.push_back(Invitation{me, deskId, code, facts.invitee->nickname});
-            target->send(protocol::makeMessage(protocol::kCmdFriendInvite, forwarded));
+            const auto payload = protocol::makeMessage(protocol::kCmdFriendInvite, forwarded);
+            if (here)
+                target->send(payload);
+            else
+                cluster_->deliver(to, payload);
         });
 }
 
@@ -104,22 +110,30 @@ void FriendService::answerInvitation(Connection& c, Session& s, std::span<const 
         logLine("game #%llu user %u: invitation answer %u ignored", idOf(c), me, request.answer);
         return;
     }
-    auto pending = invitations_.find(me);
-    if (pending == invitations_.end()) return;
-    auto it = std::find_if(pending->second.begin(), pending->second.end(),
-                           [&](const Invitation& i) { return i.inviterId == request.inviterId; });
-    if (it == pending->second.end()) {
-        logLine("game #%llu user %u: refusal of no invitation from %u dropped", idOf(c), me,
-                request.inviterId);
+    if (refuseInvitation(me, request.inviterId)) return;
+    // The inviter's server keeps the invitation; it may be another one.
+    if (cluster_ && !sessions_.connectionOf(request.inviterId)) {
+        cluster_->invitationRefused(request.inviterId, me);
         return;
     }
+    logLine("game #%llu user %u: refusal of no invitation from %u dropped", idOf(c), me,
+            request.inviterId);
+}
+
+bool FriendService::refuseInvitation(uint32_t inviteeId, uint32_t inviterId) {
+    auto pending = invitations_.find(inviteeId);
+    if (pending == invitations_.end()) return false;
+    auto it = std::find_if(pending->second.begin(), pending->second.end(),
+                           [&](const Invitation& i) { return i.inviterId == inviterId; });
+    if (it == pending->second.end()) return false;
     const Invitation refused = *it;
     pending->second.erase(it);
     if (pending->second.empty()) invitations_.erase(pending);
     push(refused.inviterId,
          protocol::makeMessage(
              protocol::kCmdFriendInviteAnswer,
-             protocol::FriendInviteAnswer{me, refused.inviteeName, refused.inviterId, 2}));
+             protocol::FriendInviteAnswer{inviteeId, refused.inviteeName, refused.inviterId, 2}));
+    return true;
 }
 
 void FriendService::joinedTable(uint32_t userId, const std::string& code, int32_t deskId,

@@ -1,6 +1,7 @@
 // The friend system's presence: who is online, and in a game, told to the
 // user's online friends as it changes.
 
+#include "cluster/Cluster.h"
 #include "core/Connection.h"
 #include "core/UnixTime.h"
 #include "friends/FriendService.h"
@@ -9,10 +10,14 @@
 namespace server {
 
 void FriendService::loggedIn(uint32_t userId) {
+    if (cluster_) cluster_->arrived(userId, stateOf(userId));
     announce(userId);
 }
 
 void FriendService::loggedOut(uint32_t userId) {
+    // Taken over by a login on another server: online still, and told so there.
+    const bool movedOn = cluster_ && cluster_->stateElsewhere(userId);
+    if (cluster_) cluster_->left(userId);
     friendsOf_.erase(userId);
     friendsLoading_.erase(userId);
     const int64_t now = unixNow();
@@ -23,7 +28,7 @@ void FriendService::loggedOut(uint32_t userId) {
         },
         [](bool) {});
     dropInvitations(userId);
-    announce(userId);
+    if (!movedOn) announce(userId);
 }
 
 void FriendService::playing(uint32_t userId, bool inGame) {
@@ -32,16 +37,18 @@ void FriendService::playing(uint32_t userId, bool inGame) {
         inGame_.insert(userId);
     else
         inGame_.erase(userId);
-    if (was != inGame && sessions_.connectionOf(userId)) announce(userId);
+    if (was == inGame || !sessions_.connectionOf(userId)) return;
+    if (cluster_) cluster_->changed(userId, stateOf(userId));
+    announce(userId);
 }
 
 void FriendService::closed(const Connection& c) {
     chatRate_.erase(c.id());
 }
 
-void FriendService::announce(uint32_t userId) {
+void FriendService::announce(uint32_t userId, bool hereOnly) {
     store_.call<std::vector<uint32_t>>([userId](Store& st) { return st.friendIds(userId); },
-                                       [this, userId](std::vector<uint32_t> friends) {
+                                       [this, userId, hereOnly](std::vector<uint32_t> friends) {
                                            // The state when the push goes out, not when it was
                                            // asked for.
                                            protocol::_st_friend_state state;
@@ -49,7 +56,12 @@ void FriendService::announce(uint32_t userId) {
                                            state.state = stateOf(userId);
                                            const auto payload = protocol::makeMessage(
                                                protocol::kCmdFriendState, state);
-                                           for (uint32_t f : friends) push(f, payload);
+                                           // Only to friends known to be online
+                                           // elsewhere: most friends are offline.
+                                           for (uint32_t f : friends)
+                                               if (!pushHere(f, payload) && !hereOnly &&
+                                                   cluster_ && cluster_->stateElsewhere(f))
+                                                   cluster_->deliver(f, payload);
                                        });
 }
 

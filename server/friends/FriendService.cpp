@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cluster/Cluster.h"
 #include "core/Connection.h"
 #include "core/Log.h"
 #include "core/UnixTime.h"
@@ -62,7 +63,11 @@ bool FriendService::handle(Connection& c, Session& s, uint16_t command,
 }
 
 int32_t FriendService::stateOf(uint32_t userId) const {
-    if (!sessions_.connectionOf(userId)) return protocol::kFriendOffline;
+    if (!sessions_.connectionOf(userId)) {
+        if (cluster_)
+            if (auto elsewhere = cluster_->stateElsewhere(userId)) return *elsewhere;
+        return protocol::kFriendOffline;
+    }
     return inGame_.count(userId) ? protocol::kFriendInGame : protocol::kFriendFree;
 }
 
@@ -96,8 +101,18 @@ void FriendService::replyPeople(Connection& c, uint16_t command,
     c.send(w.data());
 }
 
+bool FriendService::pushHere(uint32_t userId, const std::vector<uint8_t>& payload) {
+    auto c = sessions_.connectionOf(userId);
+    if (!c || !sessions_.find(*c)) return false;
+    c->send(payload);
+    return true;
+}
+
 void FriendService::push(uint32_t userId, const std::vector<uint8_t>& payload) {
-    if (auto c = sessions_.connectionOf(userId); c && sessions_.find(*c)) c->send(payload);
+    if (pushHere(userId, payload)) return;
+    // Another server may hold the user, even one just logged in there whose
+    // presence has not reached this server yet: the user's channel decides.
+    if (cluster_ && cluster_->up()) cluster_->deliver(userId, payload);
 }
 
 void FriendService::friendList(Connection& c, Session& s, std::span<const uint8_t> body) {
@@ -191,6 +206,7 @@ void FriendService::answer(Connection& c, Session& s, std::span<const uint8_t> b
                         protocol::makeMessage(protocol::kCmdFriendAdded, infoOf(*out.applicant)));
                     push(applicant,
                          protocol::makeMessage(protocol::kCmdFriendAdded, infoOf(*out.user)));
+                    if (cluster_) cluster_->friendshipChanged(applicant, s.userId);
                     return;
                 default:
                     logLine("game #%llu user %u: answer to %u failed (%d)", idOf(c), s.userId,
@@ -220,6 +236,7 @@ void FriendService::unfriend(Connection& c, Session& s, std::span<const uint8_t>
             c.send(protocol::makeMessage(protocol::kCmdFriendRemoved, protocol::UserIdBody{other}));
             push(other,
                  protocol::makeMessage(protocol::kCmdFriendRemoved, protocol::UserIdBody{me}));
+            if (cluster_) cluster_->friendshipChanged(other, me);
         });
 }
 

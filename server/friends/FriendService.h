@@ -26,6 +26,7 @@
 
 namespace server {
 
+class Cluster;
 class Connection;
 class ForbiddenWords;
 class StoreThread;
@@ -57,6 +58,22 @@ class FriendService {
     // A join by code was answered (result 0: seated at deskId; else 0xB11C's).
     void joinedTable(uint32_t userId, const std::string& code, int32_t deskId, uint8_t result);
 
+    // ---- Several servers (FriendCrossing.cpp) ----
+    // Users held by other servers: their state comes from the cluster, and
+    // what is for them goes through it.
+    void setCluster(Cluster* cluster) { cluster_ = cluster; }
+    // What another server tells of the users held here, and of its own.
+    void friendshipChangedElsewhere(uint32_t userId, uint32_t otherId) {
+        forgetFriends(userId, otherId);
+    }
+    void invitationRefusedElsewhere(uint32_t inviterId, uint32_t inviteeId);
+    // A user held elsewhere is gone; `lost` with its server, which then told
+    // nobody, so the friends held here are told.
+    void goneElsewhere(uint32_t userId, bool lost);
+    // A user held elsewhere, told as gone to the friends here when Redis
+    // went, is there after all.
+    void backElsewhere(uint32_t userId);
+
   private:
     void friendList(Connection& c, Session& s, std::span<const uint8_t> body);
     void applyList(Connection& c, Session& s, std::span<const uint8_t> body);
@@ -75,10 +92,17 @@ class FriendService {
     // A person's record on the wire, with the state and days offline of now.
     protocol::friend_info infoOf(const FriendView& v) const;
     void replyPeople(Connection& c, uint16_t command, const std::vector<FriendView>& people);
-    // Sends to the user's connection while the user is online.
+    // Sends to the user's connection while the user is online, here or on
+    // another server.
     void push(uint32_t userId, const std::vector<uint8_t>& payload);
-    // The user's state to each online friend.
-    void announce(uint32_t userId);
+    // The user's state to each online friend (only those held here with
+    // `hereOnly`).
+    void announce(uint32_t userId, bool hereOnly = false);
+    // Sends to the user's connection when it is held here; false otherwise.
+    bool pushHere(uint32_t userId, const std::vector<uint8_t>& payload);
+    // The invitee's refusal of the inviter's invitation kept here, told to
+    // the inviter; false when there is none.
+    bool refuseInvitation(uint32_t inviteeId, uint32_t inviterId);
     void chatNotDelivered(Connection& c, const protocol::FriendChatMessage& m);
 
     // Runs `work` on the store thread, then `done` on the event loop, but
@@ -118,6 +142,7 @@ class FriendService {
     };
     TableOfUser tableOf_;
     std::unordered_map<uint32_t, std::vector<Invitation>> invitations_;  // by invitee
+    Cluster* cluster_ = nullptr;  // null for a lone server
 };
 
 }  // namespace server

@@ -24,6 +24,7 @@
 
 namespace server {
 
+class Cluster;
 class ForbiddenWords;
 class StoreThread;
 struct Account;
@@ -39,6 +40,15 @@ class FrontDoor final : public ConnectionHandler {
     void restore(std::vector<Referee::RestoredGame> games, int32_t lastDesk) {
         referee_.restore(std::move(games), lastDesk);
     }
+
+    // The friend tables of this server (the gateway asks which codes it holds).
+    const FriendTables& friendTables() { return referee_.friendTables(); }
+
+    // ---- Several servers (FrontDoorCluster.cpp) ----
+    // What crosses servers goes through `cluster` from here on.
+    void joinCluster(Cluster& cluster);
+    // Logged-in players: the load this server registers.
+    size_t players() const { return sessions_.size(); }
 
     void onPayload(Connection& c, std::span<const uint8_t> payload) override;
     void onClosed(Connection& c) override;

@@ -18,6 +18,13 @@ std::shared_ptr<Connection> Sessions::connectionOf(uint32_t userId) const {
     return c && c->open() ? c : nullptr;
 }
 
+std::vector<uint32_t> Sessions::users() const {
+    std::vector<uint32_t> out;
+    out.reserve(byUser_.size());
+    for (const auto& [userId, connection] : byUser_) out.push_back(userId);
+    return out;
+}
+
 void Sessions::bind(Connection& c, uint32_t userId) {
     unbind(c);
     Entry e;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace server {
 
@@ -26,6 +27,8 @@ class Sessions {
     void bind(Connection& c, uint32_t userId);
     void unbind(const Connection& c);
     size_t size() const { return byConnection_.size(); }
+    // Every logged-in user.
+    std::vector<uint32_t> users() const;
     // `s` (one of these sessions) is now in `roomId` (0: in none).
     void enter(Session& s, int32_t roomId);
     // Sessions that have entered `roomId`.

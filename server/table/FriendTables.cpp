@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kCodeDigits = 6;
 constexpr int kCodeValues = 1000000;
+constexpr int kCodeTries = 8;  // codes drawn before a create fails, when other servers hold them
 
 bool isFriendRoom(int32_t roomId) {
     const RoomRule* room = findRoom(roomId);
@@ -132,30 +133,41 @@ void FriendTables::create(Connection& c, Session& s, std::span<const uint8_t> bo
     std::weak_ptr<Connection> peer = c.weak_from_this();
     const int32_t roomId = request.roomId;
     referee_.lookUpPlayer(userId, [this, peer, userId, roomId](protocol::player_info info) {
-        asking_.erase(userId);
         auto c = peer.lock();
         Session* s = c && c->open() ? sessions_.find(*c) : nullptr;
-        if (!s || s->userId != userId) return;
-        if (!mayTakeSeat(userId)) {
-            reply(*c, protocol::kCmdFriendTableNotCreated);
+        if (!s || s->userId != userId) {
+            asking_.erase(userId);
             return;
         }
-        auto owned = std::make_unique<Table>();
-        Table& t = *owned;
-        t.deskId = referee_.newDeskId();
-        t.roomId = roomId;
-        t.ownerId = userId;
-        t.code = newCode();
-        info.deskId = t.deskId;
-        info.seat = 0;
-        t.places[0] = Place{true, false, info};
-        byCode_[t.code] = t.deskId;
-        deskOf_[userId] = t.deskId;
-        tables_[t.deskId] = std::move(owned);
-        s->roomId = roomId;  // out of any public room's pairing line
-        logLine("friend desk %d (code %s) created by user %u", t.deskId, t.code.c_str(), userId);
-        reply(*c, protocol::kCmdFriendTableCreated, *deskInfo(t.deskId));
-        reply(*c, protocol::kCmdUserSit, info);
+        // Still asking while the code is drawn, so no second table starts.
+        drawCode(kCodeTries, [this, peer, userId, roomId,
+                              info = std::move(info)](std::optional<std::string> code) mutable {
+            asking_.erase(userId);
+            auto c = peer.lock();
+            Session* s = c && c->open() ? sessions_.find(*c) : nullptr;
+            if (!s || s->userId != userId || !code || !mayTakeSeat(userId)) {
+                if (code && release_) release_(*code);
+                if (s && s->userId == userId) reply(*c, protocol::kCmdFriendTableNotCreated);
+                return;
+            }
+            auto owned = std::make_unique<Table>();
+            Table& t = *owned;
+            t.deskId = referee_.newDeskId();
+            t.roomId = roomId;
+            t.ownerId = userId;
+            t.code = *code;
+            info.deskId = t.deskId;
+            info.seat = 0;
+            t.places[0] = Place{true, false, info};
+            byCode_[t.code] = t.deskId;
+            deskOf_[userId] = t.deskId;
+            tables_[t.deskId] = std::move(owned);
+            s->roomId = roomId;  // out of any public room's pairing line
+            logLine("friend desk %d (code %s) created by user %u", t.deskId, t.code.c_str(),
+                    userId);
+            reply(*c, protocol::kCmdFriendTableCreated, *deskInfo(t.deskId));
+            reply(*c, protocol::kCmdUserSit, info);
+        });
     });
 }
 
@@ -166,6 +178,11 @@ void FriendTables::join(Connection& c, Session& s, std::span<const uint8_t> body
         return;
     const uint32_t userId = s.userId;
     auto code = byCode_.find(request.code);
+    if (code == byCode_.end() && elsewhere_ && request.gameId == kHallGameId &&
+        isFriendRoom(request.roomId)) {
+        joinElsewhere(c, userId, request.code);
+        return;
+    }
     if (request.gameId != kHallGameId || !isFriendRoom(request.roomId) || code == byCode_.end()) {
         logLine("game #%llu user %u: no friend table with that code", idOf(c), userId);
         refuse(c, userId, request.code, 0, protocol::FriendDeskRefused::kNoSuchTable);
@@ -364,6 +381,7 @@ void FriendTables::vacate(Table& t, uint32_t userId) {
     }
     logLine("friend desk %d (code %s) closed", t.deskId, t.code.c_str());
     byCode_.erase(t.code);
+    if (release_) release_(t.code);
     tables_.erase(t.deskId);  // `t` is gone from here on
 }
 

@@ -66,6 +66,8 @@ class FriendTables {
                  const std::array<protocol::player_info, 2>& seats, int32_t games);
 
     size_t tables() const { return tables_.size(); }
+    // A table of this server has the join code (the gateway's 0x1012).
+    bool holdsCode(const std::string& code) const { return byCode_.count(code) != 0; }
 
     // What the friend system's invitations (friends/FriendInvitations.cpp)
     // read and hear of the tables.
@@ -78,6 +80,20 @@ class FriendTables {
     using JoinHook = std::function<void(uint32_t userId, const std::string& code, int32_t deskId,
                                         uint8_t result)>;
     void setJoinHook(JoinHook hook) { joinHook_ = std::move(hook); }
+
+    // Among several servers (docs/protocol.md, "Several servers"): a new
+    // code is claimed for this server (false: another server's table has
+    // it, and one is drawn again), let go when its table closes, and a code
+    // that is no table here is looked for on the others (true: 0xB11C
+    // result 3).
+    using CodeCheck = std::function<void(const std::string& code, std::function<void(bool)> done)>;
+    void setCodeHooks(CodeCheck claim, std::function<void(const std::string& code)> release,
+                      CodeCheck elsewhere) {
+        claim_ = std::move(claim);
+        release_ = std::move(release);
+        elsewhere_ = std::move(elsewhere);
+    }
+    std::vector<std::string> codes() const;
 
   private:
     struct Place {
@@ -122,6 +138,12 @@ class FriendTables {
     std::unordered_set<uint32_t> asking_;
     std::mt19937 rng_;
     JoinHook joinHook_;
+    // Several servers (FriendTablesCodes.cpp).
+    void drawCode(int tries, std::function<void(std::optional<std::string>)> done);
+    void joinElsewhere(Connection& c, uint32_t userId, const std::string& code);
+    CodeCheck claim_;
+    std::function<void(const std::string&)> release_;
+    CodeCheck elsewhere_;
 };
 
 }  // namespace server

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "MessageBody.h"
+#include "engine/Director.h"
 #include "engine/Ref.h"
+#include "engine/Scheduler.h"
 #include "lobby/SaveRoomListModule.h"
 #include "lobby/SaveSelectGameModule.h"
 #include "lobby/SaveUserInfoModule.h"
@@ -38,6 +40,7 @@ HallLogic::HallLogic() {
 }
 
 HallLogic::~HallLogic() {
+    engine::Director::getInstance()->getScheduler()->unschedule(kMoveKey, this);
     login_ = nullptr;
     rooms_ = nullptr;
 }
@@ -82,15 +85,25 @@ int HallLogic::requsetCreateFriendRoom() {
 }
 
 int HallLogic::requsetEnterFriendRoom(std::string code) {
+    if (isMovingForJoin()) return 0;
+    code = fieldText(code, protocol::kJoinCodeField);
+    if (!sendJoin(code)) return 0;
+    join_ = FriendJoin{};
+    join_.stage = JoinStage::Sent;
+    join_.code = code;
+    return 1;
+}
+
+bool HallLogic::sendJoin(const std::string& code) {
     const int room = SaveRoomListModule::getInstance()->getFriendRoomID();
-    if (!me() || room == -1) return 0;
+    if (!me() || room == -1) return false;
     protocol::FriendTableJoin join;
     join.gameId = currentGame();
     join.userId = me()->userId;
     join.roomId = room;
-    join.code = fieldText(code, protocol::kJoinCodeField);
+    join.code = code;
     sendBody(protocol::kCmdJoinFriendTable, join);
-    return 1;
+    return true;
 }
 
 bool HallLogic::requestGamesInfo() {
@@ -164,6 +177,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
             break;
         case protocol::kCmdLoginRefused:
         case protocol::kCmdLoginRefused2:
+            if (moveLoginAnswered(false)) break;
             if (login_) login_->onHallLoginCallback(false, "");
             break;
         case protocol::kCmdLoginExtra: {
@@ -215,6 +229,7 @@ void HallLogic::onSocketMessage(protocol::message_head* head, const uint8_t* bod
 void HallLogic::onLoginAccepted(const uint8_t* body, size_t size) {
     // A reply that cannot be read is no login: the caller hears a failure.
     const bool ok = storeLoginReply(body, size);
+    if (moveLoginAnswered(ok)) return;
     if (login_) login_->onHallLoginCallback(ok, "");
 }
 
@@ -259,14 +274,13 @@ void HallLogic::onFriendTable(unsigned cmd, const uint8_t* body, size_t size) {
                 session()->setFriendRoomInfo(joined.desk);
                 session()->setCurrentRoom(joined.desk.roomId);
             }
-            if (rooms_) rooms_->onHallEnterFriendRoomCallBack(ok, static_cast<char>(joined.result));
+            endJoin(ok, joined.result);
             break;
         }
         case protocol::kCmdFriendTableNotJoined: {
             protocol::FriendDeskRefused refused;
             decodeMessageBody(body, size, refused);
-            if (rooms_)
-                rooms_->onHallEnterFriendRoomCallBack(false, static_cast<char>(refused.result));
+            onJoinRefused(refused.result);
             break;
         }
     }

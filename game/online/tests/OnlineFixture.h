@@ -64,6 +64,7 @@ struct Recorder : ConnectSeverCallBack, HallLoginCallBack, HallGetRoomCallBack {
     void onHallEnterFriendRoomCallBack(bool ok, char result) override {
         add("join", ok, std::to_string(static_cast<int>(result)));
     }
+    void onHallFriendRoomMovingCallBack() override { calls.push_back("moving"); }
     void onHallChangeNickNameCallBack(bool ok, const std::string& t) override {
         add("nickname", ok, t);
     }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +61,12 @@ class SocketThread : public engine::Ref {
     // connection, no reply, or a reply of the wrong length, command,
     // address 0 or port 0).
     int getGameSeverIP(int gameId);
+    // Asks the same gateway which game server holds the friend table `code`
+    // (0x1012) and moves the connection there: the new connection replaces
+    // the current one only once it is open. 1 when moved; 0 when anything
+    // fails as above, or no server holds the table, and then the current
+    // connection stays as it was.
+    int getFriendTableSeverIP(int gameId, const std::string& code);
     // Replaces the client by a new one connected to ip:port (connecting
     // without the lock held) and makes sure the connection thread runs.
     bool openWithIP(const char* ip, int port);
@@ -88,6 +95,10 @@ class SocketThread : public engine::Ref {
     void ThreadRun();
     void wake();
     bool queueHasRoom() const;
+    // One request to the gateway; the reply's payload, empty when none came.
+    std::vector<uint8_t> askGateway(uint16_t command, std::span<const uint8_t> body);
+    // Installs an open client for ip:port and makes sure the thread runs.
+    void install(std::shared_ptr<QYNClient> fresh, const char* ip, int port);
 
     SocketMessageHandler* dispatch_ = nullptr;  // main thread only
 

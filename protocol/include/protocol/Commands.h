@@ -9,6 +9,7 @@ namespace protocol {
 
 // Gateway and heartbeat.
 inline constexpr uint16_t kCmdGateway = 0x1010;    // both: which game server serves a game
+inline constexpr uint16_t kCmdGatewayTable = 0x1012;  // both: which game server holds a friend table
 inline constexpr uint16_t kCmdHeartbeat = 0xC005;  // both: no body
 
 // At the table.

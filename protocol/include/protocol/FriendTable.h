@@ -92,12 +92,15 @@ bool decode(ByteReader& r, FriendDeskJoined& m);
 // | Offset | Width | Field                                      |
 // |--------|-------|--------------------------------------------|
 // | 0      | 28    | zero                                       |
-// | 28     | 1     | result: 1 the table is full, 2 no such table |
+// | 28     | 1     | result: 1 the table is full, 2 no such table, |
+// |        |       | 3 the table is on another game server      |
 // | 29     | 3     | zero                                       |
 struct FriendDeskRefused {
     static constexpr size_t kBytes = 32;
     static constexpr uint8_t kFull = 1;
     static constexpr uint8_t kNoSuchTable = 2;
+    // The code is a table of another live server: the gateway's 0x1012 names it.
+    static constexpr uint8_t kElsewhere = 3;
     uint8_t result = 0;
     bool operator==(const FriendDeskRefused&) const = default;
 };

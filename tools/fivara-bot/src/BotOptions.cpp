@@ -51,6 +51,8 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& out, std:
         {"--gateway",
          [&](const std::string& v) { return haveGateway = parseHostPort(v, o.gateway); }},
         {"--server", [&](const std::string& v) { return parseHostPort(v, o.server); }},
+        {"--partner-server",
+         [&](const std::string& v) { return parseHostPort(v, o.partnerServer); }},
         {"--room",
          [&](const std::string& v) { return parseNumber<int32_t>(v, 1, INT32_MAX, o.roomId); }},
         {"--level",
@@ -164,7 +166,7 @@ std::string botUsage() {
            "                  [--device-id ID] [--games K] [--swarm N] [--move-delay MS]\n"
            "                  [--move-every MS] [--max-rate R] [--time-limit S] [--chat P]\n"
            "                  [--idle | --hall-every MS | --chat-every MS] [--until S]\n"
-           "                  [--warm-up S] [--ramp MS] [--quiet]\n"
+           "                  [--warm-up S] [--ramp MS] [--partner-server HOST:PORT] [--quiet]\n"
            "  --gateway HOST:PORT  ask this gateway for the game server (127.0.0.1:6200)\n"
            "  --server HOST:PORT   the game server itself, without the gateway\n"
            "  --room ID            room id to play in (the first public room of the list)\n"
@@ -180,6 +182,7 @@ std::string botUsage() {
            "  --idle               only log in and keep the heartbeat going\n"
            "  --hall-every MS      open the hall (room list, friend list) every MS ms\n"
            "  --chat-every MS      befriend the partner bot, chat with it every MS ms\n"
+           "  --partner-server HOST:PORT  the partner bots' game server (several servers)\n"
            "  --until S            end the run after S seconds, every bot finished\n"
            "  --warm-up S          keep no latency or message count of the first S seconds\n"
            "  --ramp MS            start the bots spread over MS ms\n"

@@ -67,6 +67,9 @@ struct BotOptions {
     // server cannot hide its stall by slowing the bots down.
     std::chrono::milliseconds hallPeriod{5000};
     std::chrono::milliseconds chatPeriod{2000};
+    // Set: the second bot of each chat pair logs in to this game server, so
+    // that the pair's messages cross servers (a run of several servers).
+    HostPort partnerServer;
     // A bounded load run (0: off): after this long every bot still running
     // logs out and counts as finished, whatever it was doing.
     std::chrono::seconds runFor{0};

@@ -38,6 +38,10 @@ std::vector<BotResult> runSwarms(const std::vector<BotOptions>& groups) {
     asio::steady_timer end(io);
     asio::steady_timer starter(io);
     size_t stopped = 0;
+    // Each group's options for the partner bots on another server; bots
+    // hold their options by reference, so these outlive them.
+    std::vector<BotOptions> partners(groups.begin(), groups.end());
+    for (BotOptions& p : partners) p.server = p.partnerServer;
     std::vector<std::unique_ptr<Bot>> bots;
     bots.reserve(total);
     const auto started = std::chrono::steady_clock::now();
@@ -51,7 +55,10 @@ std::vector<BotResult> runSwarms(const std::vector<BotOptions>& groups) {
             if (groups.size() > 1 && !o.deviceId.empty()) named.deviceId += "-" + std::to_string(g);
             const std::string runTag =
                 groups.size() > 1 ? std::string(tag) + "-" + std::to_string(g) : std::string(tag);
-            bots.push_back(std::make_unique<Bot>(io, o, deviceIdFor(named, runTag, i), i, thinker,
+            // The second of a chat pair on the partners' server, when there is one.
+            const BotOptions& own =
+                o.role == BotRole::Chat && i % 2 == 1 && o.partnerServer.port != 0 ? partners[g] : o;
+            bots.push_back(std::make_unique<Bot>(io, own, deviceIdFor(named, runTag, i), i, thinker,
                                                  [&, at](const BotResult& r) {
                                                      results[at] = r;
                                                      if (++stopped == results.size()) {

@@ -1,9 +1,11 @@
-// The lobby's friend tables and invitations: the create/join panel, and the
-// popup of a received invitation, whose "yes" joins the inviter's table.
+// The lobby's friend tables and invitations: the create/join panel, the
+// popup of a received invitation, whose "yes" joins the inviter's table, and
+// the wait while a join moves to the server of its table.
 #include "engine/Director.h"
 #include "friends/FriendSystemLogic.h"
 #include "friends/SaveFriendSystemMoudle.h"
 #include "lobby/FivaraFriendRoomLayer.h"
+#include "lobby/FivaraLoadLayer.h"
 #include "lobby/FivaraRoomScene.h"
 #include "lobby/FriendInvitationLayer.h"
 
@@ -21,6 +23,11 @@ void FivaraRoomLayer::openFriendRoom() {
     if (parent->getChildByName(FivaraFriendRoomLayer::kName)) return;
     parent->addChild(FivaraFriendRoomLayer::createLayer(), kPanelZOrder,
                      FivaraFriendRoomLayer::kName);
+}
+
+void FivaraRoomLayer::onHallFriendRoomMovingCallBack() {
+    // As for any connect; the join's answer, whatever it is, takes it away.
+    FivaraLoadLayer::show(panelParent(), FivaraLoadLayer::kRequest);
 }
 
 void FivaraRoomLayer::onInviteFriendMessageCallBack(bool ok, const std::string&) {

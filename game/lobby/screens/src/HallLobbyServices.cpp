@@ -180,6 +180,9 @@ void HallLobbyServices::onHallCreateFriendRoomCallBack(bool ok, const std::strin
 void HallLobbyServices::onHallEnterFriendRoomCallBack(bool ok, char result) {
     FIVARA_FORWARD(onHallEnterFriendRoomCallBack(ok, result));
 }
+void HallLobbyServices::onHallFriendRoomMovingCallBack() {
+    FIVARA_FORWARD(onHallFriendRoomMovingCallBack());
+}
 void HallLobbyServices::onHallChangeNickNameCallBack(bool ok, const std::string& text) {
     FIVARA_FORWARD(onHallChangeNickNameCallBack(ok, text));
 }

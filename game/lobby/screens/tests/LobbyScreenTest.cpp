@@ -158,6 +158,18 @@ TEST_F(Lobby, AFriendRoomThatCannotBeJoinedSaysWhyForTheReasonsItKnows) {
     EXPECT_TRUE(wasSent("enter game"));
 }
 
+TEST_F(Lobby, AJoinMovingToItsTablesServerWaitsBehindTheOverlayForItsAnswer) {
+    openLobby();
+    initToast();
+    lobbyLayer()->onHallFriendRoomMovingCallBack();
+    frame();
+    ASSERT_NE(overlay(), nullptr);
+    lobbyLayer()->onHallEnterFriendRoomCallBack(false, 2);
+    frame();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(shownToast(), LN_Room_Not_Exist);
+}
+
 TEST_F(Lobby, ALostHeartbeatReconnectsAndTwoFailuresOpenOneDialog) {
     settings()->setIntegerForKey("LoginType", 0);
     openLobby();

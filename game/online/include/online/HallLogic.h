@@ -10,8 +10,20 @@
 // login reply (and reports not ok where the request has a listener call).
 // Replies that arrive while no listener is set only update the caches.
 //
+// A friend table lives on the game server that made it. A join this object
+// sent that is refused with result 3 (the table is on another server) moves
+// the session there, once: the room listener hears
+// onHallFriendRoomMovingCallBack, the gateway is asked for the table's
+// server (0x1012) on a connect thread, the connection moves there, the
+// stored login is made again (its reply goes to no login listener) and the
+// join is sent again. A second result 3, a failed lookup or move, no server
+// for the code, or no login within kMoveLoginSeconds end the join as "no
+// such table" (onHallEnterFriendRoomCallBack(false, 2)).
+//
 // Main thread only.
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "online/BaseLogic.h"
@@ -22,6 +34,8 @@ class HallLogic : public BaseLogic {
   public:
     // The duration a bought board skin is asked for, in days.
     static constexpr int kBoardSkinDays = 3650;
+    // How long the login on a friend table's server may take.
+    static constexpr float kMoveLoginSeconds = 6.0f;
 
     // Builds the base and attaches itself to the connection.
     HallLogic();
@@ -42,8 +56,11 @@ class HallLogic : public BaseLogic {
     // 0xB115 (game id, user id, the friend-table room id). 1 when sent; 0
     // without a login reply or without a friend-table room in the list.
     int requsetCreateFriendRoom();
-    // 0xB116 with the code (cut to 15 bytes). 1 when sent; 0 as above.
+    // 0xB116 with the code (cut to 15 bytes). 1 when sent; 0 as above, and
+    // while an earlier join moves to its table's server.
     int requsetEnterFriendRoom(std::string code);
+    // A join moves to its table's server (the lookup, the move, the login).
+    bool isMovingForJoin() const { return join_.stage > JoinStage::Sent; }
     // 0xC011 (user id): the user's records, answered by 0xC012.
     bool requestGamesInfo();
     // 0x5004 for one prop at the store's current price, for kBoardSkinDays.
@@ -75,6 +92,26 @@ class HallLogic : public BaseLogic {
     void onUserState(const uint8_t* body, size_t size);
     void onNicknameChanged(const uint8_t* body, size_t size);
 
+    // The join by code on its way, and its move to another server
+    // (HallLogicFriendMove.cpp).
+    static constexpr const char* kMoveKey = "online.friendTableMove";
+    enum class JoinStage { None, Sent, Looking, LoggingIn };
+    struct FriendJoin {
+        JoinStage stage = JoinStage::None;
+        std::string code;
+        bool moved = false;  // the session moved for this join already
+        float waited = 0;    // seconds of the login there
+        std::shared_ptr<std::atomic<int>> lookup;
+    };
+    bool sendJoin(const std::string& code);
+    void onJoinRefused(uint8_t result);
+    void moveForJoin();
+    void pollMove(float dt);
+    // The login reply while a join moves; false when no move waits for one.
+    bool moveLoginAnswered(bool ok);
+    void endJoin(bool ok, uint8_t result);
+
     HallLoginCallBack* login_ = nullptr;
     HallGetRoomCallBack* rooms_ = nullptr;
+    FriendJoin join_;
 };

@@ -57,6 +57,9 @@ class HallGetRoomCallBack {
         (void)ok;
         (void)result;
     }
+    // The table of a join is on another game server: the session moves
+    // there before the join's answer comes.
+    virtual void onHallFriendRoomMovingCallBack() {}
     // The nickname change succeeded or not.
     virtual void onHallChangeNickNameCallBack(bool ok, const std::string& text) {
         ignore(ok, text);

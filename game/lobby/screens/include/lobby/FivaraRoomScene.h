@@ -89,6 +89,9 @@ class FivaraRoomLayer : public engine::Layer,
     // and forget the invitation; nothing when it is no longer stored.
     void inviteLayerCallBack(engine::Ref* sender, uint32_t inviterId);
     void onInviteFriendMessageCallBack(bool ok, const std::string& text) override;
+    // A join by code moves to its table's server: the loading overlay until
+    // the join's answer.
+    void onHallFriendRoomMovingCallBack() override;
 
     // The room panel i shows, if any.
     const protocol::room_info* roomOfPanel(int i) const;

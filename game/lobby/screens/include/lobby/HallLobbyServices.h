@@ -61,6 +61,7 @@ class HallLobbyServices final : public lobby::LobbyServices,
     void onHallGetGamesInfoCallBack(bool ok, const std::string& text) override;
     void onHallCreateFriendRoomCallBack(bool ok, const std::string& text) override;
     void onHallEnterFriendRoomCallBack(bool ok, char result) override;
+    void onHallFriendRoomMovingCallBack() override;
     void onHallChangeNickNameCallBack(bool ok, const std::string& text) override;
 
   private:

@@ -32,6 +32,8 @@ class LobbyListener {
     virtual void onHallGetGamesInfoCallBack(bool, const std::string&) {}
     virtual void onHallCreateFriendRoomCallBack(bool, const std::string&) {}
     virtual void onHallEnterFriendRoomCallBack(bool, char) {}
+    // A join's table is on another server: the session moves there first.
+    virtual void onHallFriendRoomMovingCallBack() {}
     virtual void onHallChangeNickNameCallBack(bool, const std::string&) {}
 };
 
