@@ -36,5 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(within(c.idleExitMinutes, 0, 1e6));
     check(within(c.turnSeconds, 0.05, 3600) && within(c.answerSeconds, 0.05, 3600) &&
           within(c.graceSeconds, 0.05, 86400) && within(c.houseWaitSeconds, 0.05, 3600));
+    check(c.store == server::ServerConfig::StoreKind::Sqlite ||
+          c.store == server::ServerConfig::StoreKind::Postgresql);
     return 0;
 }

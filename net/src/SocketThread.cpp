@@ -152,6 +152,7 @@ void SocketThread::install(std::shared_ptr<QYNClient> fresh, const char* ip, int
         earlier = std::exchange(previous_, nullptr);
         if (keepOld) previous_ = std::exchange(old, nullptr);
         loggedInCap_ = protocol::kMaxPayloadBeforeLogin;  // a new connection logs in anew
+        loggedIn_ = false;
         if (!thread_.joinable()) {
             receiving_.store(true);
             thread_ = std::thread(&SocketThread::HandleThread, this);
@@ -219,6 +220,12 @@ void SocketThread::setLoggedIn(bool loggedIn) {
     std::lock_guard lock(lock_);
     // Read by the connection thread's next receive; set before that begins.
     loggedInCap_ = loggedIn ? protocol::kMaxPayload : protocol::kMaxPayloadBeforeLogin;
+    loggedIn_ = loggedIn;
+}
+
+bool SocketThread::isLoggedIn() const {
+    std::lock_guard lock(lock_);
+    return loggedIn_;
 }
 
 size_t SocketThread::queuedMessages() const {

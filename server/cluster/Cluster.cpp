@@ -177,11 +177,7 @@ void Cluster::becameUp() {
     auto rejoin = [this, again] {
         loadPresence([this, again] {
             if (!settings_.game) return;
-            if (hooks_.localUsers)
-                for (auto [userId, state] : hooks_.localUsers()) {
-                    link_.subscribe(userChannel(userId));
-                    publishPresence(userId, state, again);
-                }
+            republish(again);
             // Those told as gone that other servers held on to, back.
             std::vector<uint32_t> back;
             for (uint32_t userId : forgotten_)
@@ -189,11 +185,6 @@ void Cluster::becameUp() {
             forgotten_.clear();
             if (hooks_.backElsewhere)
                 for (uint32_t userId : back) hooks_.backElsewhere(userId);
-            if (hooks_.localCodes)
-                for (const std::string& code : hooks_.localCodes())
-                    claimCode(code, [code](bool mine) {
-                        if (!mine) logLine("cluster: table code %s is taken elsewhere", code.c_str());
-                    });
         });
         tick();
     };
@@ -207,8 +198,22 @@ void Cluster::becameUp() {
                   [rejoin](const redisReply*) { rejoin(); });
 }
 
+void Cluster::republish(bool again) {
+    if (hooks_.localUsers)
+        for (auto [userId, state] : hooks_.localUsers()) {
+            link_.subscribe(userChannel(userId));
+            publishPresence(userId, state, again);
+        }
+    if (hooks_.localCodes)
+        for (const std::string& code : hooks_.localCodes())
+            claimCode(code, [code](bool mine) {
+                if (!mine) logLine("cluster: table code %s is taken elsewhere", code.c_str());
+            });
+}
+
 void Cluster::becameDown() {
     // Alone now: nobody elsewhere is known to be online, no server to hand out.
+    registered_ = false;
     live_.clear();
     handedOut_.clear();
     std::vector<std::pair<uint32_t, std::string>> gone;
@@ -260,7 +265,17 @@ void Cluster::registerSelf() {
     const std::string me = key("server:" + settings_.serverId);
     link_.command({"HSET", me, "address", settings_.address, "port",
                    std::to_string(settings_.port), "load", std::to_string(load_ ? load_() : 0),
-                   "started", std::to_string(started_)});
+                   "started", std::to_string(started_)},
+                  [this](const redisReply* r) {
+                      // Every field new: the key had run out while Redis stayed (a
+                      // stalled loop), so the others may have purged this server.
+                      const bool fresh = r && r->type == REDIS_REPLY_INTEGER && r->integer == 4;
+                      if (fresh && registered_) {
+                          logLine("cluster: this server's key had run out; joining again");
+                          republish(true);
+                      }
+                      if (r) registered_ = true;
+                  });
     link_.command({"EXPIRE", me, kServerKeySeconds});
     link_.command({"SADD", key("servers"), settings_.serverId});
 }

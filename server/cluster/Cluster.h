@@ -126,6 +126,9 @@ class Cluster {
     void registerSelf();
     void scan();
     void loadPresence(std::function<void()> then);
+    // This server's users (their channels and presence) and its tables'
+    // codes, into Redis again.
+    void republish(bool again);
     // `again`: published once more after Redis came back.
     void publishPresence(uint32_t userId, int32_t state, bool again = false);
     void onMessage(std::string_view channel, std::string_view message);
@@ -144,6 +147,7 @@ class Cluster {
     int64_t started_ = 0;
     bool running_ = false;
     bool everUp_ = false;
+    bool registered_ = false;  // this connection's first registration is done
     std::map<std::string, Peer> live_;
     std::unordered_map<std::string, int64_t> handedOut_;  // since the last scan
     std::unordered_map<uint32_t, Remote> remote_;       // users held elsewhere

@@ -36,12 +36,13 @@ void RedisLink::start() {
 void RedisLink::stop() {
     running_ = false;
     retry_.cancel();
-    // Freeing runs every waiting callback with nothing, and the disconnect
-    // callbacks, which find the pointers cleared first.
-    if (auto* c = std::exchange(commands_, nullptr)) redisAsyncFree(c);
-    if (auto* c = std::exchange(channels_, nullptr)) redisAsyncFree(c);
+    // Down first: freeing runs every waiting callback with nothing, and a
+    // callback that sends again must find no connection. The disconnect
+    // callbacks find the pointers cleared too.
     commandsUp_ = channelsUp_ = false;
     unsubscribing_.clear();
+    if (auto* c = std::exchange(commands_, nullptr)) redisAsyncFree(c);
+    if (auto* c = std::exchange(channels_, nullptr)) redisAsyncFree(c);
 }
 
 redisAsyncContext* RedisLink::open() {

@@ -33,12 +33,22 @@ GameRecord readRecord(const pg::Result& r, int row) {
 
 }  // namespace
 
+bool PostgresStoreImpl::lockAccounts(std::vector<uint32_t> userIds) {
+    std::sort(userIds.begin(), userIds.end());
+    userIds.erase(std::unique(userIds.begin(), userIds.end()), userIds.end());
+    for (uint32_t id : userIds) {
+        pg::Params p;
+        p.add(id);
+        if (!run("SELECT 1 FROM accounts WHERE user_id = $1 FOR UPDATE;", p).ok()) return false;
+    }
+    return true;
+}
+
 std::optional<uint32_t> PostgresStoreImpl::findGuest(std::string_view package,
                                                      const std::string& hash) {
     pg::Params p;
     p.add(package).add(hash);
-    pg::Result r =
-        run("SELECT user_id FROM accounts WHERE package = $1 AND device_hash = $2;", p);
+    pg::Result r = run("SELECT user_id FROM accounts WHERE package = $1 AND device_hash = $2;", p);
     if (r.rows() != 1) return std::nullopt;
     return static_cast<uint32_t>(r.integer(0, 0));
 }
@@ -48,10 +58,10 @@ std::optional<uint32_t> PostgresStoreImpl::createGuest(std::string_view package,
                                                        const NewAccount& fresh, int64_t now) {
     pg::Params p;
     p.add(package).add(hash).add(fresh.gold).add(now);
-    pg::Result made = run(
-        "INSERT INTO accounts (package, device_hash, gold, created_at, last_login)"
-        " VALUES ($1, $2, $3, $4, $4) RETURNING user_id;",
-        p);
+    pg::Result made =
+        run("INSERT INTO accounts (package, device_hash, gold, created_at, last_login)"
+            " VALUES ($1, $2, $3, $4, $4) RETURNING user_id;",
+            p);
     if (made.rows() != 1) return std::nullopt;
     const int64_t id = made.integer(0, 0);
     if (id <= 0 || id > INT32_MAX) return std::nullopt;
@@ -110,11 +120,11 @@ std::optional<Account> PostgresStoreImpl::account(uint32_t userId, int32_t gameI
     if (!ready()) return std::nullopt;
     pg::Params p;
     p.add(userId).add(gameId);
-    pg::Result r = run(
-        "SELECT a.nickname, a.sex, a.gold, a.second_currency, COALESCE(r.points, 0)"
-        " FROM accounts a LEFT JOIN records r ON r.user_id = a.user_id AND r.game_id = $2"
-        " WHERE a.user_id = $1;",
-        p);
+    pg::Result r =
+        run("SELECT a.nickname, a.sex, a.gold, a.second_currency, COALESCE(r.points, 0)"
+            " FROM accounts a LEFT JOIN records r ON r.user_id = a.user_id AND r.game_id = $2"
+            " WHERE a.user_id = $1;",
+            p);
     if (r.rows() != 1) return std::nullopt;
     Account a;
     a.userId = userId;
@@ -131,10 +141,10 @@ std::vector<GameRecord> PostgresStoreImpl::records(uint32_t userId) {
     if (!ready()) return out;
     pg::Params p;
     p.add(userId);
-    pg::Result r = run(
-        "SELECT game_id, points, wins, losses, escapes, draws FROM records"
-        " WHERE user_id = $1 ORDER BY game_id;",
-        p);
+    pg::Result r =
+        run("SELECT game_id, points, wins, losses, escapes, draws FROM records"
+            " WHERE user_id = $1 ORDER BY game_id;",
+            p);
     for (int i = 0; i < r.rows(); ++i) out.push_back(readRecord(r, i));
     return out;
 }
@@ -163,10 +173,10 @@ std::vector<PropHolding> PostgresStoreImpl::props(uint32_t userId, int64_t now) 
     if (!ready()) return out;
     pg::Params p;
     p.add(userId).add(now);
-    pg::Result r = run(
-        "SELECT prop_id, count, expires_at FROM props"
-        " WHERE user_id = $1 AND expires_at > $2 ORDER BY prop_id;",
-        p);
+    pg::Result r =
+        run("SELECT prop_id, count, expires_at FROM props"
+            " WHERE user_id = $1 AND expires_at > $2 ORDER BY prop_id;",
+            p);
     for (int i = 0; i < r.rows(); ++i)
         out.push_back({static_cast<int32_t>(r.integer(i, 0)), static_cast<int32_t>(r.integer(i, 1)),
                        daysLeft(r.integer(i, 2), now)});
@@ -186,7 +196,7 @@ BuyOutcome PostgresStoreImpl::buyProp(uint32_t userId, int32_t gameId, int32_t p
     if (!ready()) return out;
     {
         Transaction t(*this);
-        if (!t.begun()) return out;
+        if (!t.begun() || !lockAccounts({userId})) return out;
         if (holds(userId, propId, now)) {
             out.result = BuyResult::AlreadyOwned;
         } else {
@@ -229,6 +239,9 @@ std::vector<RecordedOutcome> PostgresStoreImpl::recordGame(int32_t gameId,
 
 std::vector<RecordedOutcome> PostgresStoreImpl::recordOutcomes(
     int32_t gameId, const std::vector<GameOutcome>& outcomes, int64_t floor) {
+    std::vector<uint32_t> players;
+    for (const GameOutcome& o : outcomes) players.push_back(o.userId);
+    if (!lockAccounts(players)) return {};
     std::vector<RecordedOutcome> out;
     for (const GameOutcome& o : outcomes) {
         std::optional<GameRecord> before = record(o.userId, gameId);
@@ -267,7 +280,7 @@ RewardOutcome PostgresStoreImpl::reward(uint32_t userId, int32_t gameId, int32_t
     if (!ready()) return out;
     {
         Transaction t(*this);
-        if (!t.begun()) return out;
+        if (!t.begun() || !lockAccounts({userId})) return out;
         pg::Params key;
         key.add(userId).add(day);
         pg::Result given = run("SELECT count FROM rewards WHERE user_id = $1 AND day = $2;", key);

@@ -41,8 +41,8 @@ constexpr const char* kCountFriends = "SELECT COUNT(*) FROM friends WHERE owner 
 
 }  // namespace
 
-std::vector<FriendView> PostgresStoreImpl::people(const char* sql, uint32_t userId,
-                                                  int32_t gameId, bool withRemark) {
+std::vector<FriendView> PostgresStoreImpl::people(const char* sql, uint32_t userId, int32_t gameId,
+                                                  bool withRemark) {
     std::vector<FriendView> out;
     pg::Params p;
     p.add(userId).add(gameId);
@@ -67,7 +67,8 @@ int64_t PostgresStoreImpl::count(const char* sql, const pg::Params& params) {
 
 std::vector<FriendView> PostgresStoreImpl::friends(uint32_t userId, int32_t gameId) {
     if (!ready()) return {};
-    return people("SELECT a.user_id, " FRIEND_PERSON_COLUMNS ", f.remark"
+    return people("SELECT a.user_id, " FRIEND_PERSON_COLUMNS
+                  ", f.remark"
                   " FROM friends f JOIN accounts a ON a.user_id = f.friend" FRIEND_RECORD_JOIN
                   " WHERE f.owner = $1 ORDER BY a.user_id;",
                   userId, gameId, true);
@@ -111,10 +112,10 @@ std::vector<FriendView> PostgresStoreImpl::search(std::string_view key, int32_t 
     // The key is bound, never spliced into the statement.
     pg::Params p;
     p.add(key).add(gameId);
-    pg::Result r = run("SELECT a.user_id, " FRIEND_PERSON_COLUMNS
-                       " FROM accounts a" FRIEND_RECORD_JOIN
-                       " WHERE " ASCII_FOLD("a.nickname") " = " ASCII_FOLD("$1") ";",
-                       p);
+    pg::Result r =
+        run("SELECT a.user_id, " FRIEND_PERSON_COLUMNS " FROM accounts a" FRIEND_RECORD_JOIN
+            " WHERE " ASCII_FOLD("a.nickname") " = " ASCII_FOLD("$1") ";",
+            p);
     for (int i = 0; i < r.rows() && out.size() < limit; ++i) {
         FriendView v = readPerson(r, i, gameId, false);
         if (out.empty() || out.front().userId != v.userId) out.push_back(std::move(v));
@@ -123,8 +124,8 @@ std::vector<FriendView> PostgresStoreImpl::search(std::string_view key, int32_t 
     return out;
 }
 
-ApplyOutcome PostgresStoreImpl::apply(uint32_t from, uint32_t to, int32_t gameId,
-                                      size_t maxFriends, size_t maxPending) {
+ApplyOutcome PostgresStoreImpl::apply(uint32_t from, uint32_t to, int32_t gameId, size_t maxFriends,
+                                      size_t maxPending) {
     ApplyOutcome out;
     if (from == to) {
         out.result = ApplyResult::Self;
@@ -132,7 +133,7 @@ ApplyOutcome PostgresStoreImpl::apply(uint32_t from, uint32_t to, int32_t gameId
     }
     if (!ready()) return out;
     Transaction t(*this);
-    if (!t.begun()) return out;
+    if (!t.begun() || !lockAccounts({from, to})) return out;
     auto applicant = person(from, gameId);
     if (!applicant) return out;
     if (!person(to, gameId)) {
@@ -160,8 +161,7 @@ ApplyOutcome PostgresStoreImpl::apply(uint32_t from, uint32_t to, int32_t gameId
     if (out.result != ApplyResult::Failed) return out;
     pg::Params p;
     p.add(to).add(from).add(unixNow());
-    if (!run("INSERT INTO friend_applications (target, applicant, made_at) VALUES ($1, $2, $3);",
-             p)
+    if (!run("INSERT INTO friend_applications (target, applicant, made_at) VALUES ($1, $2, $3);", p)
              .ok() ||
         !t.commit())
         return out;
@@ -175,7 +175,7 @@ AnswerOutcome PostgresStoreImpl::answer(uint32_t userId, uint32_t applicant, boo
     AnswerOutcome out;
     if (!ready()) return out;
     Transaction t(*this);
-    if (!t.begun()) return out;
+    if (!t.begun() || !lockAccounts({userId, applicant})) return out;
     pg::Params pair;
     pair.add(userId).add(applicant);
     const int64_t asked = count(

@@ -22,8 +22,7 @@ constexpr const char* kBumpCounter =
 bool PostgresStoreImpl::removeJournal(ResultKey game) {
     pg::Params p;
     p.add(game.deskId).add(game.gameNumber).add(serverId_);
-    return run("DELETE FROM journal WHERE server_id = $3 AND desk_id = $1 AND game_number = $2;",
-               p)
+    return run("DELETE FROM journal WHERE server_id = $3 AND desk_id = $1 AND game_number = $2;", p)
         .ok();
 }
 
@@ -86,11 +85,11 @@ std::vector<JournalEntry> PostgresStoreImpl::journal() {
     if (!ready()) return out;
     pg::Params p;
     p.add(serverId_);
-    pg::Result r = run(
-        "SELECT desk_id, room_id, game_number, player0, player1, house_seat, friend_game,"
-        " friend_code, friend_owner, moves, seat_to_move, round, clock_left_ms, pull_backs0,"
-        " pull_backs1, draws0, draws1 FROM journal WHERE server_id = $1 ORDER BY desk_id;",
-        p);
+    pg::Result r =
+        run("SELECT desk_id, room_id, game_number, player0, player1, house_seat, friend_game,"
+            " friend_code, friend_owner, moves, seat_to_move, round, clock_left_ms, pull_backs0,"
+            " pull_backs1, draws0, draws1 FROM journal WHERE server_id = $1 ORDER BY desk_id;",
+            p);
     auto int32 = [&](int row, int col) { return static_cast<int32_t>(r.integer(row, col)); };
     for (int i = 0; i < r.rows(); ++i) {
         JournalEntry e;
@@ -133,7 +132,9 @@ std::vector<RecordedOutcome> PostgresStoreImpl::recordResult(
     if (!t.begun()) return {};
     {
         pg::Params p;
-        p.add(key.deskId).add(key.gameNumber).add(static_cast<int64_t>(std::time(nullptr)))
+        p.add(key.deskId)
+            .add(key.gameNumber)
+            .add(static_cast<int64_t>(std::time(nullptr)))
             .add(serverId_);
         // Another server's transaction with the same key waits here until it
         // ends; then this one finds the key taken.

@@ -155,8 +155,8 @@ bool PostgresStoreImpl::open(const PostgresSettings& settings, const std::string
     // Keywords before dbname are defaults the connection string may set;
     // those after it override the string: the password setting, and UTF-8,
     // which every text of the store is.
-    const char* keys[] = {"connect_timeout", "fallback_application_name", "dbname", "password",
-                          "client_encoding", nullptr};
+    const char* keys[] = {"connect_timeout", "fallback_application_name", "dbname",
+                          "password",        "client_encoding",           nullptr};
     const char* values[] = {connectTimeout.c_str(),
                             "fivara-server",
                             settings.conninfo.c_str(),
@@ -256,8 +256,7 @@ bool PostgresStoreImpl::migrate(std::string& error) {
     for (; version < kSchemaVersion; ++version) {
         pg::Params p;
         p.add(version + 1);
-        if (!exec(kMigrations[version]) ||
-            !run("UPDATE schema_version SET version = $1;", p).ok())
+        if (!exec(kMigrations[version]) || !run("UPDATE schema_version SET version = $1;", p).ok())
             return failed("migration to schema " + std::to_string(version + 1) + " failed");
     }
     if (!exec("COMMIT;")) return failed("the migration could not be committed");
@@ -303,11 +302,14 @@ int32_t PostgresStoreImpl::registerDevice(int32_t gameNumber, std::string_view d
             flag = 0;
     } else {
         p.add(gameNumber).add(deviceId).add(unixNow());
-        pg::Result r = run(
-            "INSERT INTO registrations (game_number, device_id, registered_at, last_seen)"
-            " VALUES ($1, $2, $3, $3) RETURNING flag;",
-            p);
-        flag = r.rows() == 1 ? r.integer(0, 0) : 0;
+        pg::Result r =
+            run("INSERT INTO registrations (game_number, device_id, registered_at, last_seen)"
+                " VALUES ($1, $2, $3, $3) ON CONFLICT (game_number, device_id) DO NOTHING"
+                " RETURNING flag;",
+                p);
+        // No row: another server registered the device a moment ago (the
+        // insert waited for its commit), and its flag is the device's.
+        flag = r.rows() == 1 ? r.integer(0, 0) : r.ok() ? findFlag(gameNumber, deviceId) : 0;
     }
     // The wire carries an int32: a flag beyond it is not handed out.
     if (flag <= 0 || flag > INT32_MAX || !t.commit()) return 0;

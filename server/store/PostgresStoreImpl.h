@@ -104,6 +104,13 @@ class PostgresStoreImpl final : public Store {
     std::vector<RecordedOutcome> recordOutcomes(int32_t gameId,
                                                 const std::vector<GameOutcome>& outcomes,
                                                 int64_t floor);
+    // Inside a transaction: holds the accounts' rows (in user id order,
+    // so two transactions never wait on each other) until it ends. SQLite's
+    // BEGIN IMMEDIATE makes every write transaction wait for the one before
+    // it; on a database several servers share, this gives the same to the
+    // calls that read, decide and then write (a purchase, a reward, the
+    // friend limits, a result's applied change). False when it failed.
+    bool lockAccounts(std::vector<uint32_t> userIds);
     bool removeJournal(ResultKey game);
     bool holds(uint32_t userId, int32_t propId, int64_t now);
     std::optional<FriendView> person(uint32_t userId, int32_t gameId);

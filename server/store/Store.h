@@ -1,8 +1,8 @@
 #pragma once
-// Everything the server keeps on disk, behind one interface so that the
-// embedded SQLite store can give way to another database later. Calls block
-// on disk and run on the store thread only (StoreThread), never on the event
-// loop. Every call that changes something has committed it when it returns,
+// Everything the server keeps on disk, behind one interface: the embedded
+// SQLite store (SqliteStore.h) or a PostgreSQL database that several game
+// servers share (PostgresStore.h). Calls block on disk or the network and
+// run on the store thread only (StoreThread), never on the event loop. Every call that changes something has committed it when it returns,
 // so the caller may tell the client.
 #include <array>
 #include <cstdint>
@@ -212,6 +212,9 @@ class Store {
     // The user was last online at `now` (unix seconds).
     virtual void markSeen(uint32_t userId, int64_t now) = 0;
 
+    // The journal, the result keys and the desk counter are those of the
+    // game server the store was opened for (its server id): several servers
+    // on one database each see their own only.
     // The journal of running games (JournalEntry). Writes every entry (a
     // desk's row replaced) and removes the rows of `ended` (each a desk's
     // game: a row of the desk's next game stays), in one transaction; false

@@ -32,8 +32,9 @@ void FriendTables::joinElsewhere(Connection& c, uint32_t userId, const std::stri
         auto c = peer.lock();
         Session* s = c && c->open() ? sessions_.find(*c) : nullptr;
         if (!s || s->userId != userId) return;
-        logLine("game #%llu user %u: friend table %s %s", idOf(*c), userId, code.c_str(),
-                there ? "is on another server" : "is no table");
+        // The code is the peer's text.
+        logLine("game #%llu user %u: friend table %s %s", idOf(*c), userId,
+                logSafe(code).c_str(), there ? "is on another server" : "is no table");
         refuse(*c, userId, code, 0,
                there ? protocol::FriendDeskRefused::kElsewhere : protocol::FriendDeskRefused::kNoSuchTable);
     });

@@ -74,7 +74,9 @@ class RestartTest : public ::testing::TestWithParam<StoreKind> {
         ASSERT_NE(port_, 0) << server_->logText();
     }
     ServerProcess& server() { return *server_; }
-    void restartWith(std::vector<std::string> flags) { server_->restart(withStore(std::move(flags))); }
+    void restartWith(std::vector<std::string> flags) {
+        server_->restart(withStore(std::move(flags)));
+    }
     // One number the store holds, read beside the running server.
     int64_t scalar(const std::string& sql) {
         if (!db_) return sqliteScalar(*server_, sql);
@@ -348,7 +350,7 @@ TEST_P(RestartTest, WithTheJournalOffNothingComesBackAndDesksStillCountOn) {
     play(*black_, 4, 7, true);
     for (TablePlayer* p : {black_, white_}) ASSERT_TRUE(p->waitFor(protocol::kCmdGameOver));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM results WHERE desk_id = " +
-                                   std::to_string(recordedDesk) + ";"),
+                     std::to_string(recordedDesk) + ";"),
               1);
 
     // A run with the journal on leaves a running game in it at a kill.

@@ -10,7 +10,9 @@ namespace {
 
 class SqlitePlace final : public StorePlace {
   public:
-    std::string error() const override { return dir_.path().empty() ? "no temporary directory" : ""; }
+    std::string error() const override {
+        return dir_.path().empty() ? "no temporary directory" : "";
+    }
     std::unique_ptr<Store> open(std::string& error, const std::string& serverId) override {
         return openSqliteStore(path(), error, 5000, serverId);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "PostgresProcess.h"
@@ -15,6 +16,10 @@
 namespace server::test {
 
 enum class StoreKind { Sqlite, Postgres };
+// The kind by name in test listings (ctest's names show it).
+inline void PrintTo(StoreKind kind, std::ostream* out) {
+    *out << (kind == StoreKind::Postgres ? "Postgres" : "Sqlite");
+}
 
 // Where one test's store lives; open() again to see what a restart sees.
 class StorePlace {
@@ -44,7 +49,6 @@ class StoreFixture : public ::testing::TestWithParam<StoreKind> {
 inline const auto kEveryStore = ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres);
 std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info);
 
-#define FIVARA_EVERY_STORE(Suite) \
-    INSTANTIATE_TEST_SUITE_P(Kinds, Suite, kEveryStore, storeKindName)
+#define FIVARA_EVERY_STORE(Suite) INSTANTIATE_TEST_SUITE_P(Kinds, Suite, kEveryStore, storeKindName)
 
 }  // namespace server::test

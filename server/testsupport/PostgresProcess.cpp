@@ -211,7 +211,8 @@ std::string PostgresProcess::adminConninfo() const {
 bool PostgresProcess::startPrivate() {
     const std::string bin = findBinaries();
     if (bin.empty()) {
-        error_ = "no PostgreSQL binaries (scripts/setup installs them, or set FIVARA_TEST_POSTGRES)";
+        error_ =
+            "no PostgreSQL binaries (scripts/setup installs them, or set FIVARA_TEST_POSTGRES)";
         return false;
     }
     RunAs who = runAs(error_);
@@ -243,11 +244,11 @@ bool PostgresProcess::startPrivate() {
         port_ = freeLoopbackPort();
         // SIGQUIT: the immediate shutdown, which takes the server's own
         // processes with it.
-        pid_ = spawn({bin + "/postgres", "-D", data, "-p", std::to_string(port_), "-k", dir_, "-c",
-                      "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c",
-                      "synchronous_commit=off", "-c", "full_page_writes=off", "-c",
-                      "max_connections=200"},
-                     who, log, true, SIGQUIT);
+        pid_ =
+            spawn({bin + "/postgres", "-D", data, "-p", std::to_string(port_), "-k", dir_, "-c",
+                   "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c", "synchronous_commit=off",
+                   "-c", "full_page_writes=off", "-c", "max_connections=200"},
+                  who, log, true, SIGQUIT);
         if (pid_ < 0) break;
         const std::string probe = conninfo("postgres");
         for (int i = 0; i < 600; ++i) {
@@ -302,7 +303,8 @@ PostgresDatabase::PostgresDatabase(PostgresProcess& server) : server_(server) {
         return;
     }
     // The name is the fixture's own (letters, digits, '_'), never a peer's.
-    PGresult* r = PQexec(admin.get(), ("CREATE DATABASE " + name_ + " TEMPLATE template0"
+    PGresult* r = PQexec(admin.get(), ("CREATE DATABASE " + name_ +
+                                       " TEMPLATE template0"
                                        " ENCODING 'UTF8'")
                                           .c_str());
     if (PQresultStatus(r) != PGRES_COMMAND_OK) error_ = PQresultErrorMessage(r);

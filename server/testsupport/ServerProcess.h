@@ -1,7 +1,7 @@
 #pragma once
 // A real fivara-server for end-to-end tests: started on free loopback ports
 // in a scratch data directory, and killed when the object goes, whatever the
-// test did (and by the kernel should the test process die first).
+// test did.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -60,6 +60,13 @@ class ServerProcess {
         extra_ = std::move(extra);
         restart();
     }
+    // A new process on the same data directory and on the gateway and game
+    // ports of the running one, so that a client finds it where it was.
+    void restartOnTheSamePorts() {
+        gatewayPort_ = std::to_string(port("gateway"));
+        gamePort_ = std::to_string(port("game"));
+        restart();
+    }
 
     std::string log() const {
         return (dir_ / (starts_ == 0 ? std::string("server.log")
@@ -83,9 +90,9 @@ class ServerProcess {
                                          "--bind",
                                          bind_,
                                          "--gateway-port",
-                                         "0",
+                                         gatewayPort_,
                                          "--game-port",
-                                         "0",
+                                         gamePort_,
                                          "--ranking-port",
                                          "0",
                                          "--http-port",
@@ -94,8 +101,8 @@ class ServerProcess {
         const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
-            // A test that dies (an abort of a sanitizer, a failed check)
-            // runs no destructor: the kernel ends the server with it.
+            // A test killed (a time-out, a crash) takes its server with it:
+            // nothing is left listening after the test process is gone.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent) ::_exit(127);
             std::vector<char*> argv;
@@ -147,6 +154,7 @@ class ServerProcess {
     }
     std::string bind_;
     std::vector<std::string> extra_;
+    std::string gatewayPort_ = "0", gamePort_ = "0";  // "0": any free port
     int starts_ = 0;
     std::filesystem::path dir_;
     pid_t pid_ = -1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/StateProbe.h"
 #include "friends/FriendChatFileManager.h"
 #include "friends/SaveFriendSystemMoudle.h"
 #include "lobby/DownPicture.h"
@@ -29,6 +30,28 @@ bool isMe(uint32_t id) {
 int64_t nowMs() {
     return engine::Clock::instance().nowMs();
 }
+const char* stateName(int32_t state) {
+    switch (protocol::friendStateOrOffline(state)) {
+        case protocol::kFriendFree:
+            return "free";
+        case protocol::kFriendInGame:
+            return "in-game";
+        default:
+            return "offline";
+    }
+}
+// One line per cached friend, for the script driver: "friend ID STATE unread N".
+std::vector<std::string> friendLines() {
+    std::vector<std::string> lines;
+    auto* files = FriendChatFileManager::getInstance();
+    for (int i = 0; i < cache()->getFriendCount(); ++i) {
+        const friend_info* f = cache()->getFriendInfoByIndex(i);
+        if (!f) continue;
+        lines.push_back("friend " + std::to_string(f->userId) + " " + stateName(f->state) +
+                        " unread " + std::to_string(files->FriendHasUpdateMessage(f->userId)));
+    }
+    return lines;
+}
 template <class T>
 bool decodeSized(const uint8_t* body, size_t size, T& out) {
     return body && protocol::decodeBody(std::span(body, size), out);
@@ -45,7 +68,9 @@ FriendSystemLogic* FriendSystemLogic::getInstance() {
     return instance;
 }
 
-FriendSystemLogic::FriendSystemLogic() = default;
+FriendSystemLogic::FriendSystemLogic() {
+    engine::registerStateProvider("friends", friendLines);
+}
 
 void FriendSystemLogic::reset() {
     listAsked_ = applyAsked_ = searchAsked_ = false;

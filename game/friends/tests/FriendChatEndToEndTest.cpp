@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "FriendsFixture.h"
+#include "engine/Clock.h"
 #include "friends/FriendChatSession.h"
+#include "net/SocketThread.h"
 #include "online/FivaraOnlineLogic.h"
 
 namespace friendstest {
@@ -197,6 +199,30 @@ TEST_F(FriendChatTest, AMessageWithoutAnyReceiptIsRepeatedAfterFourSecondsAndFai
         EXPECT_EQ(m->kind, ++copies);
     }
     EXPECT_EQ(copies, 2);
+}
+
+TEST_F(FriendChatTest, AMessageDueAgainWhileTheGameLogsInAnewDoesNotCostTheNewConnection) {
+    openPanel();
+    ASSERT_EQ(session->send("掉线了吗"), ChatSendResult::Sent);
+    const uint32_t bubble = panel.lastBubble;
+    // The connection goes before any receipt; the game connects anew and
+    // asks to log in, and the message falls due again right behind the
+    // login, before the server has accepted it.
+    SocketThread::getInstance()->shutdown();
+    hr.calls.clear();
+    hall->LoginBeforeConnect(&hr);
+    ASSERT_TRUE(frameUntil([&] { return hr.count("connect") > 0; }));
+    ASSERT_EQ(hr.count("connect ok"), 1);
+    ASSERT_TRUE(hall->requestLogin("", "", 0));
+    engine::Clock::instance().advance(FriendChatSession::kTimeoutSeconds + 1);
+    session->update();
+    EXPECT_TRUE(panel.has("sending " + std::to_string(bubble)));
+    // The new connection and its login stand; the message, never
+    // acknowledged, fails as any other.
+    ASSERT_TRUE(frameUntil([&] { return hr.count("login") > 0; })) << server->logText();
+    EXPECT_EQ(hr.count("login ok"), 1) << server->logText();
+    EXPECT_EQ(server->logText().find("before login"), std::string::npos) << server->logText();
+    ASSERT_TRUE(panelUntil([&] { return panel.has("failed " + std::to_string(bubble)); }));
 }
 
 TEST_F(FriendChatTest, AnOpenPanelLeavesOtherPeoplesMessagesToTheUnreadCounts) {

@@ -103,10 +103,16 @@ TEST_F(HallRequests, ABoardSkinIsBoughtAtTheServersPriceWithEnoughGoldOnly) {
 
 TEST_F(HallRequests, LoggingOutEndsTheSessionOnTheServer) {
     ASSERT_TRUE(hall->userLogout());
-    frames(0.5);
-    // A hall request after log-out is one before login: the server closes.
+    EXPECT_TRUE(
+        frameUntil([&] { return server->logText().find("logged out") != std::string::npos; }, 5))
+        << server->logText();
+    // A hall request after log-out would be one before login, for which the
+    // server closes the connection: the game keeps it back.
+    EXPECT_FALSE(SocketThread::getInstance()->isLoggedIn());
     ASSERT_TRUE(hall->requestRoomList());
-    EXPECT_TRUE(frameUntil([] { return !SocketThread::getInstance()->isConnected(); }, 5));
+    frames(0.5);
+    EXPECT_TRUE(SocketThread::getInstance()->isConnected());
+    EXPECT_EQ(server->logText().find("before login"), std::string::npos) << server->logText();
     EXPECT_TRUE(r.calls.empty());
 }
 

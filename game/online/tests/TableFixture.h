@@ -123,13 +123,14 @@ class TableTest : public OnlineTest {
         OnlineTest::TearDown();
     }
 
-    // The user logged in with `points`, in a room of the list.
+    // The user logged in with `points` (on the connection open now, if any).
     void logIn(int64_t points = 0, uint32_t id = kMe) {
         protocol::user_back me;
         me.userId = id;
         me.nickname = "me";
         me.points = points;
         SaveUserInfoModule::getInstance()->setUserLogonResult(me);
+        SocketThread::getInstance()->setLoggedIn(true);  // as the login reply does
     }
     void inRoom(int roomId, int minPoints = 0) {
         std::vector<protocol::room_info> rooms;

@@ -87,6 +87,9 @@ class SocketThread : public engine::Ref {
     bool isConnected() const;
     // After login the peer may send frames up to 1 MiB; before, 64 KiB.
     void setLoggedIn(bool loggedIn);
+    // Whether the login on the current connection was accepted (a new
+    // connection starts without).
+    bool isLoggedIn() const;
     size_t queuedMessages() const;
     std::string gameServerAddress() const;
     int gameServerPort() const;
@@ -112,6 +115,7 @@ class SocketThread : public engine::Ref {
     std::deque<net_message> queue_;
     size_t queuedBytes_ = 0;
     size_t loggedInCap_ = 64u << 10;
+    bool loggedIn_ = false;
     std::thread thread_;
 
     std::atomic<bool> receiving_{false};
