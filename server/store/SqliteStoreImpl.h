@@ -52,6 +52,10 @@ class SqliteStoreImpl final : public Store {
     void markSeen(uint32_t userId, int64_t now) override;
     bool writeJournal(const std::vector<JournalEntry>& entries,
                       const std::vector<ResultKey>& ended) override;
+    JournalWriteOutcome writeJournalWithResults(const std::vector<JournalEntry>& entries,
+                                                const std::vector<ResultKey>& ended,
+                                                const std::vector<ResultToRecord>& results,
+                                                int32_t gameId, int64_t floor) override;
     std::vector<JournalEntry> journal() override;
     int32_t lastDeskId() override;
 
@@ -95,6 +99,11 @@ class SqliteStoreImpl final : public Store {
                                                 int64_t floor);
     // Removes a game's journal row; false when the statement failed.
     bool removeJournal(ResultKey game);
+    // writeJournal's and recordResult's work inside a transaction the caller
+    // holds; false (or empty) when a step failed.
+    bool putJournal(const std::vector<JournalEntry>& entries, const std::vector<ResultKey>& ended);
+    std::vector<RecordedOutcome> putResult(int32_t gameId, const std::vector<GameOutcome>& outcomes,
+                                           int64_t floor, ResultKey key);
     bool holds(uint32_t userId, int32_t propId, int64_t now);
     // Friends: one person as others see them, counts, and a row test.
     std::optional<FriendView> person(uint32_t userId, int32_t gameId);

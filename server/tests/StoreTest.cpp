@@ -220,6 +220,53 @@ TEST(StoreTest, TheJournalKeepsGamesAndAResultWithItsKeyIsRecordedOnceAndEndsIts
     EXPECT_EQ(store->lastDeskId(), 9);  // desks count on from the highest ever
 }
 
+// The journal's batched write: the results of the games that ended with it,
+// each on its own (a key recorded before records nothing and leaves the
+// others), and the journal's rows, in one write.
+TEST(StoreTest, TheJournalWriteRecordsItsResultsEachOnceAndRemovesTheirRows) {
+    TempDir dir;
+    std::string error;
+    auto store = openSqliteStore(dir.path() + "/fivara-server.db", error);
+    ASSERT_TRUE(store) << error;
+    NewAccount fresh{0, 100, 3, "guest"};
+    auto a = store->loginGuest("p", "device-a", fresh);
+    auto b = store->loginGuest("p", "device-b", fresh);
+    ASSERT_TRUE(a && b);
+    JournalEntry game;
+    game.roomId = 101;
+    game.players = {a->userId, b->userId};
+    std::vector<JournalEntry> running;
+    for (int32_t desk : {1, 2, 3, 4}) {
+        game.deskId = desk;
+        running.push_back(game);
+    }
+    ASSERT_TRUE(store->writeJournal(running, {}));
+    std::vector<GameOutcome> outcomes = {{a->userId, GameResult::Win, 10},
+                                         {b->userId, GameResult::Loss, -5}};
+    ASSERT_EQ(store->recordResult(3, outcomes, -30, ResultKey{2, 1}).size(), 2u);  // desk 2 done
+    EXPECT_EQ(store->journal().size(), 3u);
+
+    game.deskId = 5;  // begins with the same write
+    game.moves = {{7, 7}};
+    auto out = store->writeJournalWithResults(
+        {game}, {ResultKey{4, 1}},
+        {{ResultKey{1, 1}, outcomes}, {ResultKey{2, 1}, outcomes}, {ResultKey{3, 1}, outcomes}}, 3,
+        -30);
+    EXPECT_TRUE(out.written);
+    ASSERT_EQ(out.recorded.size(), 3u);
+    EXPECT_EQ(out.recorded[0].size(), 2u);
+    EXPECT_TRUE(out.recorded[1].empty());  // recorded before: never twice
+    ASSERT_EQ(out.recorded[2].size(), 2u);
+    EXPECT_EQ(out.recorded[2][0].record.wins, 3);
+    EXPECT_EQ(store->record(a->userId, 3)->wins, 3);
+    EXPECT_EQ(store->record(b->userId, 3)->losses, 3);
+    auto rows = store->journal();
+    ASSERT_EQ(rows.size(), 1u);  // every ended game's row gone, the new one kept
+    EXPECT_EQ(rows[0].deskId, 5);
+    EXPECT_EQ(rows[0].moves, game.moves);
+    EXPECT_EQ(store->lastDeskId(), 5);
+}
+
 TEST(StoreTest, ServerDoesNotStartOnAnUnusableStore) {
     TempDir dir;
     run(dir.path() + "/fivara-server.db", "PRAGMA user_version = 99;");
