@@ -118,12 +118,20 @@ void Referee::settle(int32_t deskId, uint64_t write) {
     if (it == tables_.end()) return;
     Table& t = *it->second;
     t.journalCommitted = std::max(t.journalCommitted, write);
+    // Each seat's connection looked up once for all it is sent now (a move's
+    // echo and the next call, say).
+    std::array<std::shared_ptr<Connection>, 2> to;
+    std::array<bool, 2> looked{};
     while (!t.held.empty() && t.held.front().write <= t.journalCommitted) {
         Table::Held h = std::move(t.held.front());
         t.held.pop_front();
         const Seat& s = t.seats[h.seat];
         if (!s.present) continue;  // dropped meanwhile
-        if (auto c = sessions_.connectionOf(s.info.userId)) c->send(h.payload);
+        if (!looked[h.seat]) {
+            to[h.seat] = sessions_.connectionOf(s.info.userId);
+            looked[h.seat] = true;
+        }
+        if (to[h.seat]) to[h.seat]->send(h.payload);
     }
 }
 
