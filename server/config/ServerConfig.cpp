@@ -282,7 +282,7 @@ const char* configUsage() {
            "  --turn-seconds S (30), --answer-seconds S (10), --grace-seconds S (60)\n"
            "  --house-wait-seconds S (10), --no-house-players  the referee's clocks and\n"
            "                         the computer players for lone players\n"
-           "  --journal on|off (off) keep running games through a kill of the server\n"
+           "  --journal on|off (on) keep running games through a kill of the server\n"
            "Port 0 picks a free port; the log names the ports bound.\n";
 }
 
