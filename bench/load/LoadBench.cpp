@@ -78,7 +78,7 @@ void BM_Capacity(benchmark::State& state) {
             "| offered moves/s | moves/s | move p50 ms | p99 ms | p99.9 ms | chat p99 ms | "
             "server CPU | loop CPU | sends late p99 ms | load average |\n";
         double capacity = 0;
-        for (int periodMs : {200, 100, 83, 71, 62, 56, 50, 40, 33, 25}) {
+        for (int periodMs : {200, 100, 83, 71, 62, 56, 50, 45, 40, 33, 25}) {
             load::LoadShape shape = baseShape();
             shape.movePeriod = std::chrono::milliseconds(periodMs);
             const load::LoadFigures f = load::runMixedLoad(shape);
