@@ -130,12 +130,6 @@ bool SqliteStoreImpl::open(const std::string& path, std::string& error, int busy
     if (!migrate(path, error)) return false;
     if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=NORMAL;"))
         return fail(path + ": cannot switch to WAL", error);
-    // The journal rewrites the same few hundred pages over and over: a
-    // checkpoint (two syncs, which every write behind it waits for) after
-    // 8000 pages of log rather than SQLite's 1000 copies each page once for
-    // many of its writes. The log stays under about 32 MiB.
-    if (!exec("PRAGMA wal_autocheckpoint=8000;"))
-        return fail(path + ": cannot set the checkpoint interval", error);
     if (!loadSalt()) return fail(path + ": cannot read or make the device salt", error);
     return true;
 }
