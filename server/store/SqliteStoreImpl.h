@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/Sqlite.h"
+#include "store/SqliteCheckpointer.h"
 #include "store/Store.h"
 
 namespace server {
@@ -110,6 +111,7 @@ class SqliteStoreImpl final : public Store {
     int64_t count(const char* sql, uint32_t a, uint32_t b = 0);
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<SqliteCheckpointer> checkpointer_;
     std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;
     std::vector<uint8_t> salt_;
 };

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "TestPeer.h"
 #include "store/SqliteStore.h"
 #include "store/Store.h"
@@ -265,6 +269,38 @@ TEST(StoreTest, TheJournalWriteRecordsItsResultsEachOnceAndRemovesTheirRows) {
     EXPECT_EQ(rows[0].deskId, 5);
     EXPECT_EQ(rows[0].moves, game.moves);
     EXPECT_EQ(store->lastDeskId(), 5);
+}
+
+// Checkpoints run beside the store's writes: after more than a thousand
+// pages of log the database file itself holds the journal's rows, with no
+// checkpoint asked for by the writes, and a reopen reads every row.
+TEST(StoreTest, TheLogIsCheckpointedBesideTheWrites) {
+    TempDir dir;
+    const std::string path = dir.path() + "/fivara-server.db";
+    std::string error;
+    auto store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    const auto before = std::filesystem::file_size(path);
+    JournalEntry game;
+    game.roomId = 101;
+    game.players = {2, 3};
+    for (int8_t x = 0; x < 15; ++x)
+        for (int8_t y = 0; y < 15; ++y) game.moves.push_back({x, y});
+    for (int write = 0; write < 1500; ++write) {
+        game.deskId = 1 + write % 200;
+        game.clockLeftMs = write;
+        ASSERT_TRUE(store->writeJournal({game}, {}));
+    }
+    bool copied = false;
+    for (int i = 0; i < 100 && !copied; ++i) {
+        copied = std::filesystem::file_size(path) > before;
+        if (!copied) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(copied);
+    store.reset();
+    store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->journal().size(), 200u);
 }
 
 TEST(StoreTest, ServerDoesNotStartOnAnUnusableStore) {
