@@ -4,6 +4,7 @@
 //   build-release/bench/load/bench_LoadBench [--benchmark_filter=Mixed|Capacity]
 //       [--server-arg=--some-setting --server-arg=VALUE ...]
 // --move-every=MS sets the mixed run's move period per game (1000).
+// --pin=process pins the whole server to its core, not only its event loop.
 // Each run is bounded by its shape's times. See bench/README.md ("Load").
 #include <benchmark/benchmark.h>
 
@@ -20,11 +21,13 @@ namespace {
 
 std::vector<std::string> gServerArgs;
 int gMovePeriodMs = 1000;
+bool gPinLoopOnly = true;
 std::vector<std::string> gTables;
 
 load::LoadShape baseShape() {
     load::LoadShape shape;
     shape.serverArgs = gServerArgs;
+    shape.pinLoopOnly = gPinLoopOnly;
     return shape;
 }
 
@@ -37,6 +40,7 @@ void report(benchmark::State& state, const load::LoadFigures& f) {
     state.counters["move_p999_ms"] = f.move.p999Ms;
     state.counters["chat_p99_ms"] = f.chat.p99Ms;
     state.counters["server_cpu"] = f.serverCpuShare;
+    state.counters["loop_cpu"] = f.loopCpuShare;
     state.counters["server_rss_mib"] = f.serverRssBytes / 1048576.0;
 }
 
@@ -62,34 +66,43 @@ void BM_MixedLoad(benchmark::State& state) {
 BENCHMARK(BM_MixedLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Raises the move rate (the other load as above) until the move echo's 99th
-// percentile passes 50 ms; the last rate under it is the capacity.
+// percentile passes 50 ms, or the moves done fall below 95 % of those
+// offered; the last rate under both is the capacity.
 void BM_Capacity(benchmark::State& state) {
     for (auto _ : state) {
         std::string steps =
-            "capacity search (the mix above, the move rate raised), load average " +
-            std::to_string(load::loadAverage()) +
+            "capacity search (the mix above, the move rate raised), " +
+            std::string(gPinLoopOnly ? "the event loop pinned" : "the whole server pinned") +
+            ", load average " + std::to_string(load::loadAverage()) +
             ":\n"
             "| offered moves/s | moves/s | move p50 ms | p99 ms | p99.9 ms | chat p99 ms | "
-            "server CPU | sends late p99 ms |\n";
+            "server CPU | loop CPU | sends late p99 ms | load average |\n";
         double capacity = 0;
-        for (int periodMs : {200, 100, 83, 71, 62, 56, 50, 40, 33, 25}) {
+        for (int periodMs : {200, 100, 83, 71, 62, 56, 50, 45, 40, 33, 25}) {
             load::LoadShape shape = baseShape();
             shape.movePeriod = std::chrono::milliseconds(periodMs);
             const load::LoadFigures f = load::runMixedLoad(shape);
             char line[256];
             std::snprintf(line, sizeof line,
-                          "| %.0f | %.0f | %.2f | %.2f | %.2f | %.2f | %.0f %% | %.2f |%s\n",
+                          "| %.0f | %.0f | %.2f | %.2f | %.2f | %.2f | %.0f %% | %.0f %% | %.2f | "
+                          "%.1f |%s\n",
                           shape.offeredMovesPerSecond(), f.movesPerSecond, f.move.p50Ms,
                           f.move.p99Ms, f.move.p999Ms, f.chat.p99Ms, f.serverCpuShare * 100,
-                          f.sendsLateP99Ms, f.error.empty() ? "" : " (did not run)");
+                          f.loopCpuShare * 100, f.sendsLateP99Ms, load::loadAverage(),
+                          f.error.empty() ? "" : " (did not run)");
             steps += line;
             std::fputs(line, stderr);
-            if (!f.error.empty() || f.move.p99Ms > 50) break;
+            // A rate the server does not keep up with is past its capacity
+            // even while the moves it does echo come back in time (games
+            // paired late in the warm-up start their timetables late).
+            if (!f.error.empty() || f.move.p99Ms > 50 ||
+                f.movesPerSecond < 0.95 * shape.offeredMovesPerSecond())
+                break;
             capacity = f.movesPerSecond;
         }
         state.counters["capacity_moves_per_s"] = capacity;
         steps += "capacity: " + std::to_string(static_cast<int>(capacity)) +
-                 " moves/s with the move echo p99 under 50 ms\n";
+                 " moves/s with the move echo p99 under 50 ms and 95 % of the moves done\n";
         gTables.push_back(steps);
     }
 }
@@ -104,8 +117,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         const char* prefix = "--server-arg=";
         const char* period = "--move-every=";
+        const char* pin = "--pin=";
         if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
             gServerArgs.emplace_back(argv[i] + std::strlen(prefix));
+        else if (std::strncmp(argv[i], pin, std::strlen(pin)) == 0)
+            gPinLoopOnly = std::strcmp(argv[i] + std::strlen(pin), "process") != 0;
         else if (std::strncmp(argv[i], period, std::strlen(period)) == 0)
             gMovePeriodMs = std::max(1, std::atoi(argv[i] + std::strlen(period)));
         else

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -42,9 +43,12 @@ struct ProcSample {
     double rssBytes = 0;
 };
 
-ProcSample sampleProcess(pid_t pid) {
+// `pid`'s whole process, or with `thread` one of its threads (a task).
+ProcSample sampleProcess(pid_t pid, pid_t thread = 0) {
     ProcSample s;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream stat(thread > 0 ? proc + "/task/" + std::to_string(thread) + "/stat"
+                                  : proc + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // The command name (field 2) may hold spaces; the fields after it start
     // behind its closing parenthesis.
@@ -60,7 +64,7 @@ ProcSample sampleProcess(pid_t pid) {
         s.cpuSeconds =
             static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status(proc + "/status");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("VmRSS:", 0) == 0) s.rssBytes = std::stod(line.substr(6)) * 1024.0;
@@ -87,6 +91,20 @@ auto onServerCore(Start start) {
     CPU_CLR(core, &rest);
     sched_setaffinity(0, sizeof rest, CPU_COUNT(&rest) > 0 ? &rest : &all);
     return started;
+}
+
+// Every thread of `pid` but its first (the server's event loop, which keeps
+// the core it was started on) onto the cores this process runs on now.
+void moveHelperThreads(pid_t pid) {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    if (sched_getaffinity(0, sizeof mine, &mine) != 0) return;
+    std::error_code ec;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& entry : std::filesystem::directory_iterator(tasks, ec)) {
+        const pid_t tid = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+        if (tid > 0 && tid != pid) sched_setaffinity(tid, sizeof mine, &mine);
+    }
 }
 
 // Share i of n parts of `total`, so that the shares add up to it.
@@ -144,6 +162,8 @@ LoadFigures runMixedLoad(const LoadShape& shape) {
         f.error = "fivara-server did not start: " + server->logText();
         return f;
     }
+    // The server is ready: its threads are all started.
+    if (shape.pinLoopOnly) moveHelperThreads(server->pid());
     const ProcSample empty = sampleProcess(server->pid());
     const std::string address = "127.0.0.1:" + std::to_string(port);
     const auto runFor = shape.warmUp + shape.window + std::chrono::seconds(1);
@@ -189,9 +209,11 @@ LoadFigures runMixedLoad(const LoadShape& shape) {
     }
     sleepUntil(started + shape.warmUp);
     const ProcSample before = sampleProcess(server->pid());
+    const ProcSample loopBefore = sampleProcess(server->pid(), server->pid());
     const auto windowStart = Clock::now();
     sleepUntil(started + shape.warmUp + shape.window);
     const ProcSample after = sampleProcess(server->pid());
+    const ProcSample loopAfter = sampleProcess(server->pid(), server->pid());
     const double seconds = std::chrono::duration<double>(Clock::now() - windowStart).count();
 
     std::vector<uint32_t> move, chat, hall, late;
@@ -222,6 +244,7 @@ LoadFigures runMixedLoad(const LoadShape& shape) {
     f.hall = latencyOf(std::move(hall));
     f.sendsLateP99Ms = bot::quantileMicros(late, 0.99) / 1000.0;
     f.serverCpuShare = seconds > 0 ? (after.cpuSeconds - before.cpuSeconds) / seconds : 0;
+    f.loopCpuShare = seconds > 0 ? (loopAfter.cpuSeconds - loopBefore.cpuSeconds) / seconds : 0;
     f.serverRssBytes = after.rssBytes;
     f.serverRssPerConnection = (after.rssBytes - empty.rssBytes) / f.connections;
     return f;
@@ -437,6 +460,7 @@ LoadFigures runEchoBaseline(const LoadShape& shape, double messagesPerSecond) {
     f.messagesOutPerSecond = static_cast<double>(out) / counted;
     f.move = latencyOf(std::move(echo));
     f.serverCpuShare = seconds > 0 ? (after.cpuSeconds - before.cpuSeconds) / seconds : 0;
+    f.loopCpuShare = f.serverCpuShare;  // one thread
     f.serverRssBytes = after.rssBytes;
     f.serverRssPerConnection = (after.rssBytes - empty.rssBytes) / f.connections;
     return f;
@@ -444,7 +468,7 @@ LoadFigures runEchoBaseline(const LoadShape& shape, double messagesPerSecond) {
 
 std::string sideBySide(const LoadShape& shape, const LoadFigures& s, const LoadFigures& e) {
     std::ostringstream t;
-    char line[256];
+    char line[512];
     auto row = [&](const char* what, const std::string& a, const std::string& b) {
         std::snprintf(line, sizeof line, "| %-34s | %22s | %22s |\n", what, a.c_str(), b.c_str());
         t << line;
@@ -461,13 +485,15 @@ std::string sideBySide(const LoadShape& shape, const LoadFigures& s, const LoadF
     std::snprintf(line, sizeof line,
                   "%d connections: %d playing (a move per game every %lld ms), %d chatting "
                   "(every %lld ms), %d opening the hall (every %lld ms), %d idle; window %lld s "
-                  "after %lld s; load average %.1f\n",
+                  "after %lld s; %s; load average %.1f\n",
                   shape.connections(), shape.players,
                   static_cast<long long>(shape.movePeriod.count()), shape.chatters,
                   static_cast<long long>(shape.chatPeriod.count()), shape.hallBrowsers,
                   static_cast<long long>(shape.hallPeriod.count()), shape.idle,
                   static_cast<long long>(shape.window.count()),
-                  static_cast<long long>(shape.warmUp.count()), loadAverage());
+                  static_cast<long long>(shape.warmUp.count()),
+                  shape.pinLoopOnly ? "the server's event loop pinned" : "the server pinned",
+                  loadAverage());
     t << line;
     row("", "fivara-server", "asio echo baseline");
     row("----------------------------------", "----------------------", "----------------------");
@@ -482,6 +508,8 @@ std::string sideBySide(const LoadShape& shape, const LoadFigures& s, const LoadF
     row("bots' sends late p99 ms", num(s.sendsLateP99Ms, "%.2f"), "-");
     row("server CPU, share of one core", num(s.serverCpuShare * 100, "%.0f %%"),
         num(e.serverCpuShare * 100, "%.0f %%"));
+    row("of it the event-loop thread", num(s.loopCpuShare * 100, "%.0f %%"),
+        num(e.loopCpuShare * 100, "%.0f %%"));
     row("server resident memory MiB", num(s.serverRssBytes / 1048576.0, "%.1f"),
         num(e.serverRssBytes / 1048576.0, "%.1f"));
     row("resident bytes per connection", num(s.serverRssPerConnection, "%.0f"),

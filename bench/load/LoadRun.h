@@ -32,6 +32,10 @@ struct LoadShape {
     std::chrono::seconds warmUp{10};
     std::chrono::seconds window{10};
     int swarmThreads = 8;
+    // Only the server's event-loop thread on its core; its other threads
+    // (the store's, the house thinker's) with the swarm on the other cores.
+    // False pins the whole process to the one core.
+    bool pinLoopOnly = true;
     // Settings for the server beyond the harness's own (which raise the
     // connection cap and the rate limit), e.g. caps of a later server.
     std::vector<std::string> serverArgs;
@@ -64,7 +68,8 @@ struct LoadFigures {
     double sendsLateP99Ms = 0;  // how late the bots themselves sent their moves
     int befriendedPairs = 0;
     int chatsRefused = 0;
-    double serverCpuShare = 0;          // of one core, over the window
+    double serverCpuShare = 0;          // of one core, over the window: every thread
+    double loopCpuShare = 0;            // the event-loop thread's alone
     double serverRssBytes = 0;          // at the window's end
     double serverRssPerConnection = 0;  // its growth from before the first connection
 };

@@ -302,7 +302,7 @@ const char* configUsage() {
            "  --turn-seconds S (30), --answer-seconds S (10), --grace-seconds S (60)\n"
            "  --house-wait-seconds S (10), --no-house-players  the referee's clocks and\n"
            "                         the computer players for lone players\n"
-           "  --journal on|off (off) keep running games through a kill of the server\n"
+           "  --journal on|off (on) keep running games through a kill of the server\n"
            "  --store sqlite|postgresql (sqlite)  DIR/fivara-server.db, or a PostgreSQL\n"
            "                         database that several game servers share:\n"
            "  --postgres CONNINFO    its libpq connection string (host=... dbname=...)\n"

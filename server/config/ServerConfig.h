@@ -65,8 +65,8 @@ struct ServerConfig {
     double houseWaitSeconds = 10;
     bool housePlayers = true;
     // The table journal that lets running games survive a kill
-    // (docs/protocol.md, "Restart"); off until its cost per move comes down.
-    bool journal = false;
+    // (docs/protocol.md, "Restart").
+    bool journal = true;
     bool quiet = false;
 
     // The store: the SQLite file fivara-server.db in the data directory, or

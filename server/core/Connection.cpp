@@ -55,6 +55,8 @@ Connection::Connection(asio::ip::tcp::socket socket, uint64_t id, const char* se
     asio::error_code ec;
     peer_ = socket_.remote_endpoint(ec);
     socket_.set_option(asio::ip::tcp::no_delay(true), ec);
+    // onReadable's read must never block the event loop.
+    socket_.non_blocking(true, ec);
 }
 
 void Connection::start() {
@@ -64,9 +66,34 @@ void Connection::start() {
 }
 
 void Connection::readMore() {
+    if (drained_) {
+        // Safe with edge-triggered readiness because the event loop is one
+        // thread: what arrived since the last read is reported by its next
+        // poll, which comes after this wait is registered.
+        socket_.async_wait(asio::ip::tcp::socket::wait_read,
+                           [self = shared_from_this()](const asio::error_code& ec) {
+                               self->onReadable(ec);
+                           });
+        return;
+    }
     socket_.async_read_some(
         asio::buffer(readBuffer_),
         [self = shared_from_this()](const asio::error_code& ec, size_t n) { self->onRead(ec, n); });
+}
+
+void Connection::onReadable(const asio::error_code& ec) {
+    if (!open_) return;
+    if (ec) {
+        onRead(ec, 0);
+        return;
+    }
+    asio::error_code readError;
+    size_t n = socket_.read_some(asio::buffer(readBuffer_), readError);
+    if (readError == asio::error::would_block || readError == asio::error::try_again) {
+        readMore();  // readable, then not after all: wait again
+        return;
+    }
+    onRead(readError, n);
 }
 
 void Connection::onRead(const asio::error_code& ec, size_t n) {
@@ -77,6 +104,7 @@ void Connection::onRead(const asio::error_code& ec, size_t n) {
     }
     Clock::time_point now = Clock::now();
     lastHeard_ = now;
+    drained_ = n < readBuffer_.size();
     std::span<const uint8_t> data(readBuffer_.data(), n);
     const bool wasMidFrame = reader_.midFrame();
     bool finishedOne = false;

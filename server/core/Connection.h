@@ -100,6 +100,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   private:
     void readMore();
+    // The socket has something to read (or an error): one read, no more.
+    void onReadable(const asio::error_code& ec);
     void onRead(const asio::error_code& ec, size_t n);
     void flushQueued();
     void writeMore();
@@ -129,6 +131,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     bool finishing_ = false;
     bool writeBusy_ = false;
     bool flushPosted_ = false;  // queued_ goes out at the end of this turn
+    // The last read took less than the buffer holds, so the socket had no
+    // more: the next read waits for the socket to be readable first, rather
+    // than trying at once (a system call that finds nothing, per message).
+    bool drained_ = false;
     std::array<uint8_t, 1024> readBuffer_;
 };
 

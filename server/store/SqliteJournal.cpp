@@ -31,6 +31,12 @@ bool SqliteStoreImpl::removeJournal(ResultKey game) {
 
 bool SqliteStoreImpl::writeJournal(const std::vector<JournalEntry>& entries,
                                    const std::vector<ResultKey>& ended) {
+    Transaction t(*this);
+    return t.begun() && putJournal(entries, ended) && t.commit();
+}
+
+bool SqliteStoreImpl::putJournal(const std::vector<JournalEntry>& entries,
+                                 const std::vector<ResultKey>& ended) {
     Statement* put = statement(
         "INSERT OR REPLACE INTO journal (desk_id, room_id, game_number, player0, player1,"
         " house_seat, friend_game, friend_code, friend_owner, moves, seat_to_move, round,"
@@ -39,8 +45,6 @@ bool SqliteStoreImpl::writeJournal(const std::vector<JournalEntry>& entries,
         " ?18);");
     Statement* bump = statement(kBumpCounter);
     if (!put || !bump) return false;
-    Transaction t(*this);
-    if (!t.begun()) return false;
     int32_t highest = 0;
     for (const JournalEntry& e : entries) {
         Use use(*put);
@@ -78,7 +82,43 @@ bool SqliteStoreImpl::writeJournal(const std::vector<JournalEntry>& entries,
         bindText(use.s, 3, serverId_);
         if (sqlite3_step(use.s) != SQLITE_DONE) return false;
     }
-    return t.commit();
+    return true;
+}
+
+JournalWriteOutcome SqliteStoreImpl::writeJournalWithResults(
+    const std::vector<JournalEntry>& entries, const std::vector<ResultKey>& ended,
+    const std::vector<ResultToRecord>& results, int32_t gameId, int64_t floor) {
+    // One transaction, so an end burst costs one commit rather than one per
+    // game; each result within its savepoint, so one that records nothing
+    // (its key recorded before, a step failing) leaves the others.
+    JournalWriteOutcome out;
+    {
+        Transaction t(*this);
+        bool sound = t.begun();
+        std::vector<ResultKey> gone = ended;
+        for (size_t i = 0; sound && i < results.size(); ++i) {
+            const ResultToRecord& r = results[i];
+            if (!exec("SAVEPOINT result;")) {
+                sound = false;
+                break;
+            }
+            std::vector<RecordedOutcome> recorded = putResult(gameId, r.outcomes, floor, r.key);
+            if (recorded.empty()) {
+                sound = exec("ROLLBACK TO result;") && exec("RELEASE result;");
+                gone.push_back(r.key);  // over all the same
+            } else {
+                sound = exec("RELEASE result;");
+            }
+            out.recorded.push_back(std::move(recorded));
+        }
+        if (sound && putJournal(entries, gone) && t.commit()) {
+            out.written = true;
+            return out;
+        }
+    }
+    // Nothing of it stayed: each part on its own, as a store without the
+    // one transaction does it.
+    return Store::writeJournalWithResults(entries, ended, results, gameId, floor);
 }
 
 std::vector<JournalEntry> SqliteStoreImpl::journal() {
@@ -127,6 +167,16 @@ int32_t SqliteStoreImpl::lastDeskId() {
 std::vector<RecordedOutcome> SqliteStoreImpl::recordResult(int32_t gameId,
                                                            const std::vector<GameOutcome>& outcomes,
                                                            int64_t floor, ResultKey key) {
+    Transaction t(*this);
+    if (!t.begun()) return {};
+    std::vector<RecordedOutcome> out = putResult(gameId, outcomes, floor, key);
+    if (out.empty() || !t.commit()) return {};
+    return out;
+}
+
+std::vector<RecordedOutcome> SqliteStoreImpl::putResult(int32_t gameId,
+                                                        const std::vector<GameOutcome>& outcomes,
+                                                        int64_t floor, ResultKey key) {
     Statement* keep = statement(
         "INSERT OR IGNORE INTO results (desk_id, game_number, recorded_at, server_id)"
         " VALUES (?1, ?2, ?3, ?4);");
@@ -135,8 +185,6 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordResult(int32_t gameId,
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6);");
     Statement* bump = statement(kBumpCounter);
     if (!keep || !part || !bump) return {};
-    Transaction t(*this);
-    if (!t.begun()) return {};
     {
         Use use(*keep);
         sqlite3_bind_int(use.s, 1, key.deskId);
@@ -167,7 +215,7 @@ std::vector<RecordedOutcome> SqliteStoreImpl::recordResult(int32_t gameId,
         bindText(use.s, 3, serverId_);
         if (sqlite3_step(use.s) != SQLITE_DONE) return {};
     }
-    if (!removeJournal(key) || !t.commit()) return {};
+    if (!removeJournal(key)) return {};
     return out;
 }
 

@@ -183,6 +183,8 @@ constexpr const char* kSaltName = "device-salt";
 
 SqliteStoreImpl::~SqliteStoreImpl() {
     statements_.clear();  // finalised before the handle closes
+    if (checkpointer_) sqlite3_wal_hook(db_, nullptr, nullptr);
+    checkpointer_.reset();  // this connection, closed last, checkpoints the rest
     sqlite3_close_v2(db_);
 }
 
@@ -196,6 +198,8 @@ bool SqliteStoreImpl::open(const std::string& path, std::string& error, int busy
     if (!migrate(path, error)) return false;
     if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=NORMAL;"))
         return fail(path + ": cannot switch to WAL", error);
+    checkpointer_ = std::make_unique<SqliteCheckpointer>(path);
+    checkpointer_->watch(db_);
     if (!loadSalt()) return fail(path + ": cannot read or make the device salt", error);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/Sqlite.h"
+#include "store/SqliteCheckpointer.h"
 #include "store/Store.h"
 
 namespace server {
@@ -53,6 +54,10 @@ class SqliteStoreImpl final : public Store {
     void markSeen(uint32_t userId, int64_t now) override;
     bool writeJournal(const std::vector<JournalEntry>& entries,
                       const std::vector<ResultKey>& ended) override;
+    JournalWriteOutcome writeJournalWithResults(const std::vector<JournalEntry>& entries,
+                                                const std::vector<ResultKey>& ended,
+                                                const std::vector<ResultToRecord>& results,
+                                                int32_t gameId, int64_t floor) override;
     std::vector<JournalEntry> journal() override;
     int32_t lastDeskId() override;
 
@@ -96,12 +101,18 @@ class SqliteStoreImpl final : public Store {
                                                 int64_t floor);
     // Removes a game's journal row; false when the statement failed.
     bool removeJournal(ResultKey game);
+    // writeJournal's and recordResult's work inside a transaction the caller
+    // holds; false (or empty) when a step failed.
+    bool putJournal(const std::vector<JournalEntry>& entries, const std::vector<ResultKey>& ended);
+    std::vector<RecordedOutcome> putResult(int32_t gameId, const std::vector<GameOutcome>& outcomes,
+                                           int64_t floor, ResultKey key);
     bool holds(uint32_t userId, int32_t propId, int64_t now);
     // Friends: one person as others see them, counts, and a row test.
     std::optional<FriendView> person(uint32_t userId, int32_t gameId);
     int64_t count(const char* sql, uint32_t a, uint32_t b = 0);
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<SqliteCheckpointer> checkpointer_;
     std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;
     std::vector<uint8_t> salt_;
     std::string serverId_;  // the scope of the journal, the desk counter and result keys

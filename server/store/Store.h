@@ -138,6 +138,17 @@ struct ResultKey {
     int32_t gameNumber = 1;
 };
 
+// A finished public game's result, for the journal's batched write.
+struct ResultToRecord {
+    ResultKey key;
+    std::vector<GameOutcome> outcomes;
+};
+struct JournalWriteOutcome {
+    bool written = false;  // the entries and the ended rows
+    // By result, as recordResult gives it: empty when it recorded nothing.
+    std::vector<std::vector<RecordedOutcome>> recorded;
+};
+
 class Store {
   public:
     virtual ~Store() = default;
@@ -221,6 +232,25 @@ class Store {
     // when nothing was written.
     virtual bool writeJournal(const std::vector<JournalEntry>& entries,
                               const std::vector<ResultKey>& ended) = 0;
+    // The journal's write with the results of the games that ended since
+    // the last one: each result recorded as recordResult(gameId, its
+    // outcomes, floor, its key) records it (one that records nothing leaves
+    // the others, and its game's row is removed all the same), then
+    // writeJournal(entries, ended). A store may do it all in one
+    // transaction; this one does each part in its own.
+    virtual JournalWriteOutcome writeJournalWithResults(const std::vector<JournalEntry>& entries,
+                                                        const std::vector<ResultKey>& ended,
+                                                        const std::vector<ResultToRecord>& results,
+                                                        int32_t gameId, int64_t floor) {
+        JournalWriteOutcome out;
+        std::vector<ResultKey> gone = ended;
+        for (const ResultToRecord& r : results) {
+            out.recorded.push_back(recordResult(gameId, r.outcomes, floor, r.key));
+            if (out.recorded.back().empty()) gone.push_back(r.key);
+        }
+        out.written = writeJournal(entries, gone);
+        return out;
+    }
     // Every journaled game, by desk id; a row that cannot be read is left out.
     virtual std::vector<JournalEntry> journal() = 0;
     // The highest desk id ever journaled (0 for none): desks opened after a

@@ -3,6 +3,7 @@
 // result is posted back to the event loop, so game state is only ever
 // touched there. Jobs run one at a time in the order given. Stopping runs
 // every job already given, then joins.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -60,6 +61,9 @@ class StoreThread {
     std::condition_variable wake_;
     std::deque<std::function<void(Store&)>> jobs_;
     std::deque<std::function<void(Store&)>> firstJobs_;  // run before jobs_
+    // Jobs given and not yet taken, read without the lock while the thread
+    // waits a moment for the next job before it sleeps.
+    std::atomic<size_t> waiting_{0};
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -701,7 +701,6 @@ void Referee::startTurn(Table& t, int32_t seat) {
         armTurn(t, settings_.turn);
     } else {
         ++t.turnGen;  // an absent player's clock waits for the return
-        t.turnTimer->cancel();
         t.paused = true;
         t.pausedLeft = settings_.turn;
     }
@@ -712,19 +711,41 @@ void Referee::startTurn(Table& t, int32_t seat) {
 void Referee::armTurn(Table& t, Clock::duration left) {
     t.paused = false;
     t.deadline = Clock::now() + left;
-    uint64_t gen = ++t.turnGen;
+    ++t.turnGen;
+    // A move moves the deadline on by a whole turn: the wait under way, which
+    // ends before it, is left as it is and waits again when it ends. So a
+    // move costs no timer cancel and re-arm, only a wait that ends too late
+    // is replaced (a shorter turn after a restart or a return).
+    if (t.turnWait == 0 || t.turnWaitEnds > t.deadline) waitForTurn(t, t.deadline);
+}
+
+void Referee::waitForTurn(Table& t, Clock::time_point at) {
+    const uint64_t wait = ++lastTurnWait_;
+    t.turnWait = wait;
+    t.turnWaitEnds = at;
     int32_t deskId = t.deskId;
-    t.turnTimer->expires_at(t.deadline);
-    t.turnTimer->async_wait([this, deskId, gen](const asio::error_code& ec) {
-        if (ec || stopping_) return;
-        auto it = tables_.find(deskId);
-        if (it == tables_.end()) return;
-        Table& t = *it->second;
-        if (t.finishing || t.paused || t.turnGen != gen) return;
-        int32_t late = t.game.seatToMove();
-        logLine("desk %d: seat %d ran out of time", deskId, late);
-        finish(t, Ending{GameOverStruct::kTimeOut, 1 - late, -1});
+    t.turnTimer->expires_at(at);
+    t.turnTimer->async_wait([this, deskId, wait](const asio::error_code& ec) {
+        // Cancelled: replaced by a newer wait, the game over, or the table gone.
+        if (!ec && !stopping_) turnTimerDone(deskId, wait);
     });
+}
+
+void Referee::turnTimerDone(int32_t deskId, uint64_t wait) {
+    auto it = tables_.find(deskId);
+    if (it == tables_.end()) return;
+    Table& t = *it->second;
+    if (t.turnWait != wait) return;  // an older wait that ended before its replacement
+    t.turnWait = 0;
+    // A paused clock waits for armTurn to set it going again.
+    if (t.finishing || t.paused) return;
+    if (Clock::now() < t.deadline) {
+        waitForTurn(t, t.deadline);
+        return;
+    }
+    int32_t late = t.game.seatToMove();
+    logLine("desk %d: seat %d ran out of time", deskId, late);
+    finish(t, Ending{GameOverStruct::kTimeOut, 1 - late, -1});
 }
 
 void Referee::pauseTurn(Table& t) {
@@ -732,7 +753,6 @@ void Referee::pauseTurn(Table& t) {
     t.pausedLeft = std::max(Clock::duration::zero(), t.deadline - Clock::now());
     t.paused = true;
     ++t.turnGen;
-    t.turnTimer->cancel();
 }
 
 void Referee::houseMove(Table& t) {
@@ -798,14 +818,9 @@ void Referee::finish(Table& t, Ending ending) {
         return;
     }
     if (t.friendGame) {
-        // Nothing to record: the game's journal row goes, then the result goes out.
-        ResultKey game{deskId, t.gameNumber};
-        store_.callFirst<bool>([game](Store& st) { return st.writeJournal({}, {game}); },
-                               [this, deskId, ending, write](bool) {
-                                   if (stopping_) return;
-                                   settle(deskId, write);
-                                   announce(deskId, ending, {});
-                               });
+        // Nothing to record: the game's journal row goes with the next
+        // journal write, then the result goes out.
+        journalEnding(JournalEnd{deskId, write, ending, ResultKey{deskId, t.gameNumber}, false, {}});
         return;
     }
     RoomPoints points = pointsForLevel(t.level);
@@ -832,27 +847,24 @@ void Referee::finish(Table& t, Ending ending) {
     // The result is committed before either player hears of it, and with
     // it the game leaves the journal: a restart neither plays it again nor
     // records it twice (its key is the desk and the desk's game number).
-    // In the journal's lane, so the last move's echo does not wait behind
-    // other store work.
+    // It goes with the next journal write, in its transaction, so the last
+    // move's echo does not wait behind other store work and the games that
+    // end together cost one commit.
+    ResultKey key{deskId, t.gameNumber};
+    if (settings_.journal) {
+        journalEnding(JournalEnd{deskId, write, ending, key, true, std::move(outcomes)});
+        return;
+    }
     // The key is kept with the journal off too: it costs one row per game.
     // Off, the result takes the store's ordinary lane, as there are no
     // journal writes for it to keep behind.
-    ResultKey key{deskId, t.gameNumber};
-    bool journaled = settings_.journal;
-    auto work = [outcomes, key, journaled](Store& st) {
-        auto recorded = st.recordResult(kHallGameId, outcomes, kPointsFloor, key);
-        if (recorded.empty() && journaled) st.writeJournal({}, {key});  // over all the same
-        return recorded;
-    };
-    auto done = [this, deskId, ending, write](std::vector<RecordedOutcome> recorded) {
-        if (stopping_) return;
-        settle(deskId, write);
-        announce(deskId, ending, std::move(recorded));
-    };
-    if (journaled)
-        store_.callFirst<std::vector<RecordedOutcome>>(std::move(work), std::move(done));
-    else
-        store_.call<std::vector<RecordedOutcome>>(std::move(work), std::move(done));
+    store_.call<std::vector<RecordedOutcome>>(
+        [outcomes, key](Store& st) {
+            return st.recordResult(kHallGameId, outcomes, kPointsFloor, key);
+        },
+        [this, deskId, ending](std::vector<RecordedOutcome> recorded) {
+            if (!stopping_) announce(deskId, ending, std::move(recorded));
+        });
 }
 
 void Referee::announce(int32_t deskId, Ending ending, std::vector<RecordedOutcome> recorded) {

@@ -125,9 +125,14 @@ class Referee {
         int houseLevel = 0;
         Game game;
         std::array<Seat, 2> seats;
+        // The turn clock is `deadline`; the timer is not moved with it on
+        // every move: a wait already under way that ends before the
+        // deadline waits again for the rest (armTurn).
         std::unique_ptr<asio::steady_timer> turnTimer;
         uint64_t turnGen = 0;
         Clock::time_point deadline{};
+        uint64_t turnWait = 0;           // the wait under way; 0: none
+        Clock::time_point turnWaitEnds{};
         bool paused = false;
         Clock::duration pausedLeft{};
         Ask pending = Ask::None;
@@ -162,6 +167,16 @@ class Referee {
         int32_t winner = -1;   // -1: a draw
         int32_t escaper = -1;  // the seat that left or stayed away
     };
+    // Games over, for the next journal write: a public game's result, a
+    // friend game's row removed, each announced once the write is done.
+    struct JournalEnd {
+        int32_t deskId = 0;
+        uint64_t write = 0;
+        Ending ending;
+        ResultKey key;
+        bool record = false;  // a public game's result; else only the row goes
+        std::vector<GameOutcome> outcomes;
+    };
 
     void askPairing(Connection& c, Session& s, std::span<const uint8_t> body);
     void queue(uint32_t userId, int32_t roomId, protocol::player_info info);
@@ -192,6 +207,9 @@ class Referee {
 
     void startTurn(Table& t, int32_t seat);
     void armTurn(Table& t, Clock::duration left);
+    // The turn timer set to end at `at` (replacing any wait under way).
+    void waitForTurn(Table& t, Clock::time_point at);
+    void turnTimerDone(int32_t deskId, uint64_t wait);
     void pauseTurn(Table& t);
     void houseMove(Table& t);
     void finish(Table& t, Ending ending);
@@ -204,6 +222,9 @@ class Referee {
     // The journal (table/RefereeJournal.cpp).
     // The table's state changed: it is written at the end of this loop turn.
     void journal(Table& t);
+    // The game is over: its end goes with the next journal write.
+    void journalEnding(JournalEnd end);
+    void postJournalWrite();
     void writeJournal();
     // The store has done write `write` of the desk: what waited for it goes out.
     void settle(int32_t deskId, uint64_t write);
@@ -242,8 +263,10 @@ class Referee {
     FriendTables friends_;
     bool stopping_ = false;
     std::function<void(uint32_t, bool)> playingHook_;
+    uint64_t lastTurnWait_ = 0;  // over every table, so a wait names its table's
     uint64_t lastJournalWrite_ = 0;
     std::vector<int32_t> journalDirty_;  // desks to write at the end of this loop turn
+    std::vector<JournalEnd> journalEnds_;
     bool journalPosted_ = false;
     bool journalInFlight_ = false;  // a write is with the store
 };

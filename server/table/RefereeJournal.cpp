@@ -31,6 +31,15 @@ void Referee::journal(Table& t) {
     t.journalDirty = true;
     t.journalWanted = ++lastJournalWrite_;
     journalDirty_.push_back(t.deskId);
+    postJournalWrite();
+}
+
+void Referee::journalEnding(JournalEnd end) {
+    journalEnds_.push_back(std::move(end));
+    postJournalWrite();
+}
+
+void Referee::postJournalWrite() {
     if (journalPosted_ || journalInFlight_) return;
     journalPosted_ = true;
     // At the end of this loop turn: every table changed in it in one write.
@@ -62,20 +71,45 @@ void Referee::writeJournal() {
         written.emplace_back(deskId, t.journalWanted);
     }
     journalDirty_.clear();
-    if (entries.empty()) return;
+    // The games that ended go in the same transaction: their results (an
+    // end burst is one commit, not one per game) or their rows removed.
+    std::vector<JournalEnd> ends;
+    ends.swap(journalEnds_);
+    if (entries.empty() && ends.empty()) return;
+    std::vector<ResultKey> ended;
+    std::vector<ResultToRecord> results;
+    for (const JournalEnd& e : ends) {
+        if (e.record)
+            results.push_back({e.key, e.outcomes});
+        else
+            ended.push_back(e.key);
+    }
     journalInFlight_ = true;
-    // Ahead of queued results: a journal write never holds a finishing game
-    // (skipped above), and ends remove only their own game's row.
-    store_.callFirst<bool>(
-        [entries = std::move(entries)](Store& st) { return st.writeJournal(entries, {}); },
-        [this, written = std::move(written)](bool ok) {
+    // Ahead of the store's ordinary work: a journal write never holds a
+    // finishing game (skipped above), and ends remove only their own rows.
+    store_.callFirst<JournalWriteOutcome>(
+        [entries = std::move(entries), ended = std::move(ended),
+         results = std::move(results)](Store& st) {
+            return st.writeJournalWithResults(entries, ended, results, kHallGameId, kPointsFloor);
+        },
+        [this, written = std::move(written), ends = std::move(ends)](JournalWriteOutcome out) {
             if (stopping_) return;
             // The game goes on without it: a journal the store refused
             // costs a restart's return, never the game being played.
-            if (!ok) logLine("the store failed to journal %zu games", written.size());
+            if (!out.written) logLine("the store failed to journal %zu games", written.size());
             for (auto [deskId, write] : written) settle(deskId, write);
+            // What the players were sent before the end goes first, then
+            // the end, with its result committed (or nothing recorded).
+            size_t next = 0;
+            for (const JournalEnd& e : ends) {
+                std::vector<RecordedOutcome> recorded;
+                if (e.record && next < out.recorded.size()) recorded = std::move(out.recorded[next]);
+                if (e.record) ++next;
+                settle(e.deskId, e.write);
+                announce(e.deskId, e.ending, std::move(recorded));
+            }
             journalInFlight_ = false;
-            if (!journalDirty_.empty()) writeJournal();
+            if (!journalDirty_.empty() || !journalEnds_.empty()) writeJournal();
         });
 }
 
@@ -84,12 +118,20 @@ void Referee::settle(int32_t deskId, uint64_t write) {
     if (it == tables_.end()) return;
     Table& t = *it->second;
     t.journalCommitted = std::max(t.journalCommitted, write);
+    // Each seat's connection looked up once for all it is sent now (a move's
+    // echo and the next call, say).
+    std::array<std::shared_ptr<Connection>, 2> to;
+    std::array<bool, 2> looked{};
     while (!t.held.empty() && t.held.front().write <= t.journalCommitted) {
         Table::Held h = std::move(t.held.front());
         t.held.pop_front();
         const Seat& s = t.seats[h.seat];
         if (!s.present) continue;  // dropped meanwhile
-        if (auto c = sessions_.connectionOf(s.info.userId)) c->send(h.payload);
+        if (!looked[h.seat]) {
+            to[h.seat] = sessions_.connectionOf(s.info.userId);
+            looked[h.seat] = true;
+        }
+        if (to[h.seat]) to[h.seat]->send(h.payload);
     }
 }
 

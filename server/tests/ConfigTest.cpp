@@ -35,7 +35,7 @@ TEST(ConfigTest, FileInTheDataDirectoryThenFlagsOverIt) {
                                                          "gateway-port = 7200  # comment\n"
                                                          "ranking = off\n"
                                                          "frame-word = 0x01020304\n"
-                                                         "journal = on\n";
+                                                         "journal = off\n";
     ServerConfig c;
     std::string error;
     ASSERT_TRUE(load({"--data-dir", dir.path(), "--game-port=7301", "--no-http"}, c, error))
@@ -45,9 +45,9 @@ TEST(ConfigTest, FileInTheDataDirectoryThenFlagsOverIt) {
     EXPECT_FALSE(c.ranking.enabled);
     EXPECT_FALSE(c.http.enabled);
     EXPECT_EQ(c.frameWord, 0x01020304u);
-    EXPECT_TRUE(c.journal);
+    EXPECT_FALSE(c.journal);
     ServerConfig flags;
-    EXPECT_FALSE(flags.journal);  // off unless asked for
+    EXPECT_TRUE(flags.journal);  // on unless switched off
     ASSERT_TRUE(load({"--data-dir", dir.path(), "--journal", "off"}, flags, error)) << error;
     EXPECT_FALSE(flags.journal);
 }

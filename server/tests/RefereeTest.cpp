@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <thread>
 
 #include "TablePlayer.h"
 #include "protocol/Session.h"
@@ -211,6 +212,25 @@ TEST_F(RefereeTest, TheClockRunningOutLosesTheGame) {
         EXPECT_EQ(over->reason, GameOverStruct::kTimeOut);
         EXPECT_EQ(over->change[0], 10);
         EXPECT_EQ(over->change[1], -5);
+    }
+}
+
+// Each move gives the next seat a whole turn, however long the game has run:
+// four moves 600 ms apart outlast the first turn's second, and only the seat
+// that then stops moving runs out.
+TEST_F(RefereeTest, EachMoveGivesTheNextSeatAWholeTurn) {
+    start([](ServerConfig& c) { c.turnSeconds = 1; });
+    pair();
+    for (int32_t x = 0; x < 4; ++x) {
+        std::this_thread::sleep_for(600ms);
+        play(x % 2 == 0 ? *black_ : *white_, x, 0);
+    }
+    for (TablePlayer* p : {black_, white_}) {
+        auto over = overFor(*p);
+        ASSERT_TRUE(over);
+        EXPECT_EQ(over->reason, GameOverStruct::kTimeOut);
+        EXPECT_EQ(over->change[0], -5);  // Black, to move, ran out
+        EXPECT_EQ(over->change[1], 10);
     }
 }
 

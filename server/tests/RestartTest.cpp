@@ -335,7 +335,7 @@ TEST_P(RestartTest, AFriendTablesGameComesBackWithItsTable) {
     EXPECT_EQ(refused->result, protocol::FriendDeskRefused::kFull);
 }
 
-// The journal off (the default): a game ends and is recorded by its key as
+// The journal switched off: a game ends and is recorded by its key as
 // with it on, desks still count on past every recorded key, a journal left
 // by a run with it on is dropped, and what was running at a kill is gone.
 TEST_P(RestartTest, WithTheJournalOffNothingComesBackAndDesksStillCountOn) {

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "StoreKinds.h"
 #include "TestPeer.h"
 #include "store/SqliteStore.h"
@@ -329,6 +333,81 @@ TEST_P(EveryStore, GameServersSharingADatabaseKeepTheirJournalsDesksAndKeysApart
     EXPECT_EQ(west->journal().size(), 1u);
     EXPECT_EQ(west->lastDeskId(), 4);
     EXPECT_EQ(east->lastDeskId(), 1);
+}
+
+// The journal's batched write: the results of the games that ended with it,
+// each on its own (a key recorded before records nothing and leaves the
+// others), and the journal's rows, in one write.
+TEST_P(EveryStore, TheJournalWriteRecordsItsResultsEachOnceAndRemovesTheirRows) {
+    NewAccount fresh{0, 100, 3, "guest"};
+    auto a = store->loginGuest("p", "device-a", fresh);
+    auto b = store->loginGuest("p", "device-b", fresh);
+    ASSERT_TRUE(a && b);
+    JournalEntry game;
+    game.roomId = 101;
+    game.players = {a->userId, b->userId};
+    std::vector<JournalEntry> running;
+    for (int32_t desk : {1, 2, 3, 4}) {
+        game.deskId = desk;
+        running.push_back(game);
+    }
+    ASSERT_TRUE(store->writeJournal(running, {}));
+    std::vector<GameOutcome> outcomes = {{a->userId, GameResult::Win, 10},
+                                         {b->userId, GameResult::Loss, -5}};
+    ASSERT_EQ(store->recordResult(3, outcomes, -30, ResultKey{2, 1}).size(), 2u);  // desk 2 done
+    EXPECT_EQ(store->journal().size(), 3u);
+
+    game.deskId = 5;  // begins with the same write
+    game.moves = {{7, 7}};
+    auto out = store->writeJournalWithResults(
+        {game}, {ResultKey{4, 1}},
+        {{ResultKey{1, 1}, outcomes}, {ResultKey{2, 1}, outcomes}, {ResultKey{3, 1}, outcomes}}, 3,
+        -30);
+    EXPECT_TRUE(out.written);
+    ASSERT_EQ(out.recorded.size(), 3u);
+    EXPECT_EQ(out.recorded[0].size(), 2u);
+    EXPECT_TRUE(out.recorded[1].empty());  // recorded before: never twice
+    ASSERT_EQ(out.recorded[2].size(), 2u);
+    EXPECT_EQ(out.recorded[2][0].record.wins, 3);
+    EXPECT_EQ(store->record(a->userId, 3)->wins, 3);
+    EXPECT_EQ(store->record(b->userId, 3)->losses, 3);
+    auto rows = store->journal();
+    ASSERT_EQ(rows.size(), 1u);  // every ended game's row gone, the new one kept
+    EXPECT_EQ(rows[0].deskId, 5);
+    EXPECT_EQ(rows[0].moves, game.moves);
+    EXPECT_EQ(store->lastDeskId(), 5);
+}
+
+// Checkpoints run beside the store's writes: after more than a thousand
+// pages of log the database file itself holds the journal's rows, with no
+// checkpoint asked for by the writes, and a reopen reads every row.
+TEST(StoreTest, TheLogIsCheckpointedBesideTheWrites) {
+    TempDir dir;
+    const std::string path = dir.path() + "/fivara-server.db";
+    std::string error;
+    auto store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    const auto before = std::filesystem::file_size(path);
+    JournalEntry game;
+    game.roomId = 101;
+    game.players = {2, 3};
+    for (int8_t x = 0; x < 15; ++x)
+        for (int8_t y = 0; y < 15; ++y) game.moves.push_back({x, y});
+    for (int write = 0; write < 1500; ++write) {
+        game.deskId = 1 + write % 200;
+        game.clockLeftMs = write;
+        ASSERT_TRUE(store->writeJournal({game}, {}));
+    }
+    bool copied = false;
+    for (int i = 0; i < 100 && !copied; ++i) {
+        copied = std::filesystem::file_size(path) > before;
+        if (!copied) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(copied);
+    store.reset();
+    store = openSqliteStore(path, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->journal().size(), 200u);
 }
 
 TEST(StoreTest, ServerDoesNotStartOnAnUnusableStore) {
