@@ -77,13 +77,7 @@ class FriendChatRecovery : public LobbyTest {
     // player past the first-start guide would have it.
     void startPal() {
         const std::filesystem::path home = dir / "pal";
-        std::filesystem::create_directories(home);
-        std::ofstream(home / "fivara.conf")
-            << "ranking_host = none\ngateway_port = " << gateway << "\n";
-        std::ofstream(home / "settings.json")
-            << R"({"format": "fivara-settings", "version": 1, "values": {)"
-            << R"("firststart": {"type": "bool", "value": true},)"
-            << R"("fivara_type": {"type": "int", "value": 1}}})";
+        looptest::writeOnlineHome(home, gateway);
         pal = std::make_unique<GameProcess>(home, std::vector<std::string>{"--locale", "zh_CN"});
         ASSERT_TRUE(pal->ask(kToTheLobby, "found btn_friendRoom", 90s)) << story();
         // The pal's user id: the server's other login.
