@@ -50,14 +50,7 @@ constexpr int32_t kFriendRoom = 104;
 
 class OnlineFriendInvite : public OnlineLobbyTest {
   protected:
-    void SetUp() override {
-        OnlineLobbyTest::SetUp();
-        SaveFriendSystemMoudle::getInstance()->clearAll();
-        FriendSystemLogic::getInstance()->reset();
-    }
     void TearDown() override {
-        engine::UserDefault::getInstance()->setIntegerForKey(
-            FivaraOnlinePlayLayer::kPlacementModeKey, 0);
         friend_.reset();
         OnlineLobbyTest::TearDown();
     }

@@ -41,15 +41,11 @@ class OnlineFriendTableMove : public OnlineLobbyTest {
   protected:
     void SetUp() override {
         OnlineLobbyTest::SetUp();
-        SaveFriendSystemMoudle::getInstance()->clearAll();
-        FriendSystemLogic::getInstance()->reset();
         ASSERT_TRUE(redis.ready()) << "no redis-server";
         store_ = dir.string() + "-store";
         std::filesystem::create_directories(store_);
     }
     void TearDown() override {
-        engine::UserDefault::getInstance()->setIntegerForKey(
-            FivaraOnlinePlayLayer::kPlacementModeKey, 0);
         OnlineLobbyTest::TearDown();
         servers_.clear();
         std::filesystem::remove_all(store_);

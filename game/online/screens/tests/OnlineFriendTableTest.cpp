@@ -33,11 +33,6 @@ constexpr int32_t kFriendRoom = 104;
 
 class OnlineFriendTable : public OnlineLobbyTest {
   protected:
-    void TearDown() override {
-        engine::UserDefault::getInstance()->setIntegerForKey(
-            FivaraOnlinePlayLayer::kPlacementModeKey, 0);
-        OnlineLobbyTest::TearDown();
-    }
     FivaraOnlinePlayFriendLayer* table() const {
         return dynamic_cast<FivaraOnlinePlayFriendLayer*>(find(FivaraOnlinePlayFriendLayer::kName));
     }

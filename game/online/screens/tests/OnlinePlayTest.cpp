@@ -27,11 +27,6 @@ namespace {
 
 class OnlinePlay : public OnlineLobbyTest {
   protected:
-    void TearDown() override {
-        engine::UserDefault::getInstance()->setIntegerForKey(
-            FivaraOnlinePlayLayer::kPlacementModeKey, 0);
-        OnlineLobbyTest::TearDown();
-    }
     // From the hub through the lobby into the first public room.
     void enterTable(const looptest::ServerProcess& server) {
         const uint16_t gateway = server.port("gateway");
