@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FriendSteps.h"
 #include "PostgresProcess.h"
 #include "RedisProcess.h"
 #include "ServerProcess.h"
@@ -58,15 +59,6 @@ class ClusterFixture : public ::testing::Test {
         players_.push_back(std::make_unique<TablePlayer>(on.port("game"), device, kFriendRoom));
         EXPECT_TRUE(players_.back()->loggedIn()) << device;
         return *players_.back();
-    }
-    void befriend(TablePlayer& a, TablePlayer& b) {
-        using namespace protocol;
-        ASSERT_TRUE(send(*a.peer, kCmdFriendAdd, FriendPairRequest{a.userId, b.userId}));
-        ASSERT_TRUE(a.waitFor(kCmdFriendAddDone));
-        ASSERT_TRUE(b.waitFor(kCmdFriendApplied));
-        ASSERT_TRUE(send(*b.peer, kCmdFriendAnswer, FriendApplyAnswer{b.userId, a.userId, 1}));
-        ASSERT_TRUE(b.waitFor(kCmdFriendAdded));
-        ASSERT_TRUE(a.waitFor(kCmdFriendAdded));
     }
     // The next 0xBA65 about `friendId` that `p` gets: its state, or -1.
     int32_t stateTold(TablePlayer& p, uint32_t friendId, std::chrono::milliseconds timeout = 6000ms) {

@@ -13,25 +13,6 @@ using namespace protocol;
 
 class ClusterTableTest : public ClusterFixture {
   protected:
-    bool sendJoin(TablePlayer& p, const std::string& code) {
-        FriendTableJoin join;
-        join.gameId = 3;
-        join.userId = p.userId;
-        join.roomId = kFriendRoom;
-        join.code = code;
-        return send(*p.peer, kCmdJoinFriendTable, join);
-    }
-    request_friend_play_game invitation(const TablePlayer& from, const TablePlayer& to,
-                                        const _friend_desk_rsp& desk) {
-        request_friend_play_game i;
-        i.inviterId = from.userId;
-        i.inviteeId = to.userId;
-        i.room[0] = static_cast<uint32_t>(desk.roomId);
-        i.room[1] = static_cast<uint32_t>(desk.deskId);
-        i.room[2] = desk.ownerId;
-        i.roomCode = desk.text;
-        return i;
-    }
     bool ready(TablePlayer& p) {
         PrepareRequest r;
         r.userId = p.userId;

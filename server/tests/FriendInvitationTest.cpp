@@ -4,6 +4,7 @@
 // invitation; a failed acceptance reported to the inviter; forgeries dropped.
 #include <gtest/gtest.h>
 
+#include "FriendSteps.h"
 #include "TablePlayer.h"
 #include "protocol/FriendTable.h"
 #include "protocol/Friends.h"
@@ -31,14 +32,6 @@ class FriendInvitationTest : public ::testing::Test {
         EXPECT_TRUE(players_.back()->loggedIn());
         return *players_.back();
     }
-    void befriend(TablePlayer& a, TablePlayer& b) {
-        ASSERT_TRUE(send(*a.peer, kCmdFriendAdd, FriendPairRequest{a.userId, b.userId}));
-        ASSERT_TRUE(a.waitFor(kCmdFriendAddDone));
-        ASSERT_TRUE(b.waitFor(kCmdFriendApplied));
-        ASSERT_TRUE(send(*b.peer, kCmdFriendAnswer, FriendApplyAnswer{b.userId, a.userId, 1}));
-        ASSERT_TRUE(b.waitFor(kCmdFriendAdded));
-        ASSERT_TRUE(a.waitFor(kCmdFriendAdded));
-    }
     // The creator's table as 0xB119 names it.
     _friend_desk_rsp create(TablePlayer& p) {
         FriendTableCreate create;
@@ -51,25 +44,11 @@ class FriendInvitationTest : public ::testing::Test {
         EXPECT_TRUE(p.waitFor(kCmdUserSit));
         return desk.value_or(_friend_desk_rsp{});
     }
-    bool sendJoin(TablePlayer& p, const std::string& code) {
-        FriendTableJoin join;
-        join.gameId = 3;
-        join.userId = p.userId;
-        join.roomId = kFriendRoom;
-        join.code = code;
-        return send(*p.peer, kCmdJoinFriendTable, join);
-    }
-    // An invitation as the game fills it in from its cached table.
+    // With a name of the inviter's own making, which the server does not pass on.
     request_friend_play_game invitation(const TablePlayer& from, const TablePlayer& to,
                                         const _friend_desk_rsp& desk) {
-        request_friend_play_game i;
-        i.inviterId = from.userId;
+        request_friend_play_game i = server::test::invitation(from, to, desk);
         i.inviterName = "anyone at all";
-        i.inviteeId = to.userId;
-        i.room[0] = static_cast<uint32_t>(desk.roomId);
-        i.room[1] = static_cast<uint32_t>(desk.deskId);
-        i.room[2] = desk.ownerId;
-        i.roomCode = desk.text;
         return i;
     }
     bool refuse(TablePlayer& invitee, const TablePlayer& inviter) {

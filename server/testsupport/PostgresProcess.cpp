@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "ChildLaunch.h"
+
 namespace looptest {
 namespace {
 
@@ -57,21 +59,6 @@ std::string findBinaries() {
                 return dir;
     }
     return "";
-}
-
-uint16_t freeLoopbackPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    uint16_t port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
 }
 
 // Who runs the server: PostgreSQL refuses root, so root hands it to the

@@ -13,29 +13,14 @@
 #include <memory>
 #include <thread>
 
+#include "ChildLaunch.h"
+
 namespace looptest {
 namespace {
 
 int& counter() {
     static int n = 0;
     return n;
-}
-
-// A loopback port nobody listens on now (a race with other programs is
-// possible, hence the retries around it).
-int freePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
 }
 
 std::string textOf(const redisReply* r) {
@@ -78,7 +63,7 @@ RedisProcess::RedisProcess(bool ownProcess) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
-        port_ = freePort();
+        port_ = freeLoopbackPort();
         ownedPort_ = port_;
         address_ = host_ + ":" + std::to_string(port_);
         ready_ = launch() && waitReady();
@@ -107,20 +92,8 @@ bool RedisProcess::launch() {
                                      "",                      "--appendonly", "no",
                                      "--dir",                 dir,            "--logfile",
                                      log,                     "--daemonize",  "no"};
-    const pid_t parent = ::getpid();
-    pid_ = ::fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-        // Gone with the test process, however it ends.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return true;
+    pid_ = launchTiedToTest(std::move(args));
+    return pid_ > 0;
 }
 
 bool RedisProcess::waitReady() {

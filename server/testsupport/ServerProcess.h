@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "ChildLaunch.h"
+
 namespace looptest {
 
 class ServerProcess {
@@ -98,19 +100,7 @@ class ServerProcess {
                                          "--http-port",
                                          "0"};
         args.insert(args.end(), extra_.begin(), extra_.end());
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // A test killed (a time-out, a crash) takes its server with it:
-            // nothing is left listening after the test process is gone.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent) ::_exit(127);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
+        pid_ = launchTiedToTest(std::move(args));
     }
 
   public:

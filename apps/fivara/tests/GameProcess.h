@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -153,5 +154,17 @@ class GameProcess {
     std::string buffer_;
     std::string transcript_;
 };
+
+// A data directory for a game that plays online: pointed at the gateway on
+// `gatewayPort`, with the settings of a player past the first-start guide.
+inline void writeOnlineHome(const std::filesystem::path& dir, uint16_t gatewayPort) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "fivara.conf")
+        << "ranking_host = none\ngateway_port = " << gatewayPort << "\n";
+    std::ofstream(dir / "settings.json")
+        << R"({"format": "fivara-settings", "version": 1, "values": {)"
+        << R"("firststart": {"type": "bool", "value": true},)"
+        << R"("fivara_type": {"type": "int", "value": 1}}})";
+}
 
 }  // namespace looptest

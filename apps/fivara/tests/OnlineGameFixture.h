@@ -78,13 +78,7 @@ class OnlineGameFixture : public ::testing::Test {
     GameProcess& startGame(const std::string& name, uint16_t gatewayPort,
                            std::vector<std::string> extra = {}) {
         const std::filesystem::path dir = root / name;
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "fivara.conf")
-            << "ranking_host = none\ngateway_port = " << gatewayPort << "\n";
-        std::ofstream(dir / "settings.json")
-            << R"({"format": "fivara-settings", "version": 1, "values": {)"
-            << R"("firststart": {"type": "bool", "value": true},)"
-            << R"("fivara_type": {"type": "int", "value": 1}}})";
+        writeOnlineHome(dir, gatewayPort);
         extra.insert(extra.begin(), {"--locale", "zh_CN"});
         games.push_back(std::make_unique<GameProcess>(dir, extra));
         return *games.back();

@@ -15,6 +15,7 @@
 #include <regex>
 #include <set>
 
+#include "FriendsOnlineFixture.h"
 #include "GameProcess.h"
 #include "ServerProcess.h"
 #include "engine/TextInput.h"
@@ -46,44 +47,22 @@ constexpr const char* kToTheLobby =
     "tap btn_fivara\nawait btn_online visible 20\ntap btn_online\n"
     "await btn_friendRoom visible 30\n";
 
-class FriendChatRecovery : public LobbyTest {
+class FriendChatRecovery : public FriendsOnlineTest {
   protected:
     void SetUp() override {
-        LobbyTest::SetUp();
-        SaveFriendSystemMoudle::getInstance()->clearAll();
-        FriendSystemLogic::getInstance()->reset();
-        server = std::make_unique<looptest::ServerProcess>();
-        gateway = server->port("gateway");
-        ASSERT_NE(gateway, 0) << server->logText();
-        launchAgainstGateway(gateway);
-        engine::Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
-        frame();
-        tapNamed("btn_online");
-        ASSERT_TRUE(untilOnline([&] { return lobbyLayer() && lobbyLayer()->roomOfPanel(0); }))
-            << server->logText();
-        me = lobby::services().loginReply()->userId;
-        initToast();
+        FriendsOnlineTest::SetUp();
+        goOnline();
     }
     void TearDown() override {
-        engine::TextInput::getInstance()->detach();
         pal.reset();
-        LobbyTest::TearDown();
-        SaveFriendSystemMoudle::getInstance()->clearAll();
-        FriendSystemLogic::getInstance()->reset();
-        server.reset();
+        FriendsOnlineTest::TearDown();
     }
 
     // The friend's game on a data directory of its own, in its lobby, as a
     // player past the first-start guide would have it.
     void startPal() {
         const std::filesystem::path home = dir / "pal";
-        std::filesystem::create_directories(home);
-        std::ofstream(home / "fivara.conf")
-            << "ranking_host = none\ngateway_port = " << gateway << "\n";
-        std::ofstream(home / "settings.json")
-            << R"({"format": "fivara-settings", "version": 1, "values": {)"
-            << R"("firststart": {"type": "bool", "value": true},)"
-            << R"("fivara_type": {"type": "int", "value": 1}}})";
+        looptest::writeOnlineHome(home, gateway);
         pal = std::make_unique<GameProcess>(home, std::vector<std::string>{"--locale", "zh_CN"});
         ASSERT_TRUE(pal->ask(kToTheLobby, "found btn_friendRoom", 90s)) << story();
         // The pal's user id: the server's other login.
@@ -161,11 +140,6 @@ class FriendChatRecovery : public LobbyTest {
             n += child->getName() == FivaraLoginFrame::kName;
         return n;
     }
-    FivaraRoomLayer* lobbyLayer() const {
-        return scene()
-                   ? dynamic_cast<FivaraRoomLayer*>(scene()->getChildByName(FivaraRoomLayer::kName))
-                   : nullptr;
-    }
     template <class T>
     T* panel() const {
         return scene() ? dynamic_cast<T*>(scene()->getChildByName(T::kName)) : nullptr;
@@ -174,10 +148,8 @@ class FriendChatRecovery : public LobbyTest {
         return "server:\n" + server->logText() + "\npal:\n" + (pal ? pal->story() : "");
     }
 
-    std::unique_ptr<looptest::ServerProcess> server;
-    uint16_t gateway = 0;
     std::unique_ptr<GameProcess> pal;
-    uint32_t me = 0, palId = 0;
+    uint32_t palId = 0;
 };
 
 TEST_F(FriendChatRecovery, TheOpenChatOutlivesAServerRestartAndNothingIsLostOrSentTwice) {

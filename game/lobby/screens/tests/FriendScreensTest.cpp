@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 
+#include "FriendsOnlineFixture.h"
 #include "RawPeer.h"
 #include "ServerProcess.h"
 #include "engine/TextInput.h"
@@ -43,40 +44,18 @@ struct Guest {
     std::string nickname;
 };
 
-class FriendScreens : public LobbyTest {
+class FriendScreens : public FriendsOnlineTest {
   protected:
     void SetUp() override {
-        LobbyTest::SetUp();
-        SaveFriendSystemMoudle::getInstance()->clearAll();
-        FriendSystemLogic::getInstance()->reset();
-        server = std::make_unique<looptest::ServerProcess>(std::vector<std::string>{
-            "--forbidden-words",
-            std::string(FIVARA_ASSETS_DIR) + "/res-fivaraOnline-skin2/pub/forbidden_words.txt"});
-        const uint16_t gateway = server->port("gateway");
-        ASSERT_NE(gateway, 0) << server->logText();
-        launchAgainstGateway(gateway);
-        engine::Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
-        frame();
-        tapNamed("btn_online");
-        ASSERT_TRUE(untilOnline([&] { return lobbyLayer() && lobbyLayer()->roomOfPanel(0); }))
-            << server->logText();
-        me = lobby::services().loginReply()->userId;
-        initToast();
+        FriendsOnlineTest::SetUp();
+        goOnline({"--forbidden-words", std::string(FIVARA_ASSETS_DIR) +
+                                           "/res-fivaraOnline-skin2/pub/forbidden_words.txt"});
     }
     void TearDown() override {
-        engine::TextInput::getInstance()->detach();
         for (Guest& g : guests) g.peer.reset();
-        LobbyTest::TearDown();
-        SaveFriendSystemMoudle::getInstance()->clearAll();
-        FriendSystemLogic::getInstance()->reset();
-        server.reset();
+        FriendsOnlineTest::TearDown();
     }
 
-    FivaraRoomLayer* lobbyLayer() const {
-        return scene()
-                   ? dynamic_cast<FivaraRoomLayer*>(scene()->getChildByName(FivaraRoomLayer::kName))
-                   : nullptr;
-    }
     template <class T>
     T* panel() const {
         return scene() ? dynamic_cast<T*>(scene()->getChildByName(T::kName)) : nullptr;
@@ -163,9 +142,7 @@ class FriendScreens : public LobbyTest {
         field->setString(text);
     }
 
-    std::unique_ptr<looptest::ServerProcess> server;
     std::deque<Guest> guests;
-    uint32_t me = 0;
 };
 
 TEST(FriendRowTexts, UnreadMarksAndNameLines) {

@@ -4,7 +4,7 @@
 // answer shows in the opponent's bubble, the user's own phrase coming back
 // from the server shows nowhere else, and the chat button rests 3 s. With
 // FIVARA_SHOT_DIR set, the table is written there as pictures to look at.
-#include "ScreenFixture.h"
+#include "OnlineLobbyFixture.h"
 
 #if defined(FIVARA_SERVER_BINARY) && defined(FIVARA_BOT_BINARY)
 #include <chrono>
@@ -28,21 +28,13 @@ namespace {
 
 constexpr int kBotAnswer = 5;
 
-class OnlineChat : public ScreenTest {
+class OnlineChat : public OnlineLobbyTest {
   protected:
     // From the hub through the lobby into the first public room.
     void enterTable(const looptest::ServerProcess& server) {
         launchAgainstGateway(server.port("gateway"));
-        engine::Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
-        frame();
-        tapNamed("btn_online");
-        ASSERT_TRUE(untilOnline([&] {
-            auto* lobby = dynamic_cast<FivaraRoomLayer*>(find(FivaraRoomLayer::kName));
-            return lobby && lobby->roomOfPanel(0) != nullptr;
-        })) << server.logText();
-        tapNamed("dl_primary");
-        ASSERT_TRUE(untilOnline([&] { return sceneName() == FivaraOnlinePlayScene::kName; }))
-            << server.logText();
+        ASSERT_TRUE(hubToLobby()) << server.logText();
+        ASSERT_TRUE(lobbyToFirstRoom()) << server.logText();
         table = dynamic_cast<FivaraOnlinePlayLayer*>(find(FivaraOnlinePlayLayer::kName));
         ASSERT_NE(table, nullptr);
     }

@@ -7,7 +7,7 @@
 // or left to run out (one refusal each); joining by a typed or pasted code,
 // a wrong code and a full table. With FIVARA_SHOT_DIR set, the panel, the
 // popup and the list are written there as pictures.
-#include "ScreenFixture.h"
+#include "OnlineLobbyFixture.h"
 
 #include <chrono>
 #include <thread>
@@ -48,30 +48,17 @@ namespace {
 
 constexpr int32_t kFriendRoom = 104;
 
-class OnlineFriendInvite : public ScreenTest {
+class OnlineFriendInvite : public OnlineLobbyTest {
   protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        SaveFriendSystemMoudle::getInstance()->clearAll();
-        FriendSystemLogic::getInstance()->reset();
-    }
     void TearDown() override {
-        engine::UserDefault::getInstance()->setIntegerForKey(
-            FivaraOnlinePlayLayer::kPlacementModeKey, 0);
         friend_.reset();
-        ScreenTest::TearDown();
+        OnlineLobbyTest::TearDown();
     }
 
     // The server, the game in the lobby, and the friend logged in.
     void start(looptest::ServerProcess& server) {
         launchAgainstGateway(server.port("gateway"));
-        engine::Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
-        frame();
-        tapNamed("btn_online");
-        ASSERT_TRUE(untilOnline([&] {
-            auto* lobby = dynamic_cast<FivaraRoomLayer*>(find(FivaraRoomLayer::kName));
-            return lobby && lobby->roomOfPanel(0) != nullptr;
-        })) << server.logText();
+        ASSERT_TRUE(hubToLobby()) << server.logText();
         me_ = SaveUserInfoModule::getInstance()->getUserLogonResult()->userId;
         friend_.emplace(onlinetest::RawPeer::connectTo(server.port("game")));
         ASSERT_TRUE(friend_->connected());

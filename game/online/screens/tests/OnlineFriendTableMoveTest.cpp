@@ -4,7 +4,7 @@
 // code from the lobby's panel (or by saying yes to the host's invitation),
 // is told the table is elsewhere, moves to s1 behind the loading overlay,
 // sits down at the table and plays a move.
-#include "ScreenFixture.h"
+#include "OnlineLobbyFixture.h"
 
 #if defined(FIVARA_SERVER_BINARY) && __has_include("RedisProcess.h")
 #include "RawPeer.h"
@@ -37,20 +37,16 @@ namespace {
 
 constexpr int32_t kFriendRoom = 104;
 
-class OnlineFriendTableMove : public ScreenTest {
+class OnlineFriendTableMove : public OnlineLobbyTest {
   protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        SaveFriendSystemMoudle::getInstance()->clearAll();
-        FriendSystemLogic::getInstance()->reset();
+        OnlineLobbyTest::SetUp();
         ASSERT_TRUE(redis.ready()) << "no redis-server";
         store_ = dir.string() + "-store";
         std::filesystem::create_directories(store_);
     }
     void TearDown() override {
-        engine::UserDefault::getInstance()->setIntegerForKey(
-            FivaraOnlinePlayLayer::kPlacementModeKey, 0);
-        ScreenTest::TearDown();
+        OnlineLobbyTest::TearDown();
         servers_.clear();
         std::filesystem::remove_all(store_);
     }
@@ -114,13 +110,7 @@ class OnlineFriendTableMove : public ScreenTest {
         ASSERT_TRUE(counted) << logs();
         looptest::pause(1500);
 
-        engine::Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
-        frame();
-        tapNamed("btn_online");
-        ASSERT_TRUE(untilOnline([&] {
-            auto* lobby = dynamic_cast<FivaraRoomLayer*>(find(FivaraRoomLayer::kName));
-            return lobby && lobby->roomOfPanel(0) != nullptr;
-        })) << logs();
+        ASSERT_TRUE(hubToLobby()) << logs();
         ASSERT_EQ(SocketThread::getInstance()->gameServerPort(), game2_);
         me_ = SaveUserInfoModule::getInstance()->getUserLogonResult()->userId;
     }

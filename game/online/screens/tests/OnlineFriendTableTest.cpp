@@ -4,7 +4,7 @@
 // player wins a game to a five, and playing again makes the game ready at
 // once and gives it Black. With FIVARA_SHOT_DIR set, the table is written
 // there as a picture to look at.
-#include "ScreenFixture.h"
+#include "OnlineLobbyFixture.h"
 
 #ifdef FIVARA_SERVER_BINARY
 #include "RawPeer.h"
@@ -31,13 +31,8 @@ namespace {
 
 constexpr int32_t kFriendRoom = 104;
 
-class OnlineFriendTable : public ScreenTest {
+class OnlineFriendTable : public OnlineLobbyTest {
   protected:
-    void TearDown() override {
-        engine::UserDefault::getInstance()->setIntegerForKey(
-            FivaraOnlinePlayLayer::kPlacementModeKey, 0);
-        ScreenTest::TearDown();
-    }
     FivaraOnlinePlayFriendLayer* table() const {
         return dynamic_cast<FivaraOnlinePlayFriendLayer*>(find(FivaraOnlinePlayFriendLayer::kName));
     }
@@ -145,13 +140,7 @@ TEST_F(OnlineFriendTable, JoinedByItsCodeTheTablePlaysAGameAndThenTheNextWithCol
     ASSERT_TRUE(friendGets<protocol::player_info>(protocol::kCmdUserSit));  // its own seat
 
     // The game joins it by the code from the lobby.
-    engine::Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
-    frame();
-    tapNamed("btn_online");
-    ASSERT_TRUE(untilOnline([&] {
-        auto* lobby = dynamic_cast<FivaraRoomLayer*>(find(FivaraRoomLayer::kName));
-        return lobby && lobby->roomOfPanel(0) != nullptr;
-    })) << server.logText();
+    ASSERT_TRUE(hubToLobby()) << server.logText();
     lobby::services().requestEnterFriendRoom(code);
     ASSERT_TRUE(untilOnline([&] { return sceneName() == FivaraOnlinePlayFriendScene::kName; }))
         << server.logText();

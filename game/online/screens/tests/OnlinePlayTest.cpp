@@ -3,7 +3,7 @@
 // waits for a partner, a lone player is given a house player, and the
 // player's stones and the house player's answers are drawn. With
 // FIVARA_SHOT_DIR set, the table is written there as pictures to look at.
-#include "ScreenFixture.h"
+#include "OnlineLobbyFixture.h"
 
 #ifdef FIVARA_SERVER_BINARY
 #include <chrono>
@@ -25,28 +25,15 @@ using FivaraOnline::FivaraOnlinePlayScene;
 
 namespace {
 
-class OnlinePlay : public ScreenTest {
+class OnlinePlay : public OnlineLobbyTest {
   protected:
-    void TearDown() override {
-        engine::UserDefault::getInstance()->setIntegerForKey(
-            FivaraOnlinePlayLayer::kPlacementModeKey, 0);
-        ScreenTest::TearDown();
-    }
     // From the hub through the lobby into the first public room.
     void enterTable(const looptest::ServerProcess& server) {
         const uint16_t gateway = server.port("gateway");
         ASSERT_NE(gateway, 0) << server.logText();
         launchAgainstGateway(gateway);
-        engine::Director::getInstance()->replaceScene(CFivaraGobangScene::create(false));
-        frame();
-        tapNamed("btn_online");
-        ASSERT_TRUE(untilOnline([&] {
-            auto* lobby = dynamic_cast<FivaraRoomLayer*>(find(FivaraRoomLayer::kName));
-            return lobby && lobby->roomOfPanel(0) != nullptr;
-        })) << server.logText();
-        tapNamed("dl_primary");
-        ASSERT_TRUE(untilOnline([&] { return sceneName() == FivaraOnlinePlayScene::kName; }))
-            << server.logText();
+        ASSERT_TRUE(hubToLobby()) << server.logText();
+        ASSERT_TRUE(lobbyToFirstRoom()) << server.logText();
         ASSERT_NE(table(), nullptr);
     }
     FivaraOnlinePlayLayer* table() const {
