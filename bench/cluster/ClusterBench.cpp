@@ -32,6 +32,7 @@
 #include "TestPeer.h"
 #include "protocol/Commands.h"
 #include "protocol/Friends.h"
+#include "LoadRun.h"
 #include "protocol/Session.h"
 
 namespace {
@@ -39,20 +40,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-double cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) stime = std::stoull(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+double cpuSeconds(pid_t pid) { return load::sampleProcess(pid).cpuSeconds; }
 
 enum Mode { kLone = 0, kOneOfTwo = 1, kAcross = 2 };
 

@@ -37,41 +37,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using asio::ip::tcp;
 
-// What /proc says of a process: CPU time so far and resident memory.
-struct ProcSample {
-    double cpuSeconds = 0;
-    double rssBytes = 0;
-};
-
-// `pid`'s whole process, or with `thread` one of its threads (a task).
-ProcSample sampleProcess(pid_t pid, pid_t thread = 0) {
-    ProcSample s;
-    const std::string proc = "/proc/" + std::to_string(pid);
-    std::ifstream stat(thread > 0 ? proc + "/task/" + std::to_string(thread) + "/stat"
-                                  : proc + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name (field 2) may hold spaces; the fields after it start
-    // behind its closing parenthesis.
-    const size_t close = text.rfind(')');
-    if (close != std::string::npos) {
-        std::istringstream fields(text.substr(close + 2));
-        std::string field;
-        unsigned long long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i) {
-            if (i == 14) utime = std::stoull(field);
-            if (i == 15) stime = std::stoull(field);
-        }
-        s.cpuSeconds =
-            static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
-    std::ifstream status(proc + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) s.rssBytes = std::stod(line.substr(6)) * 1024.0;
-    }
-    return s;
-}
-
 // Forks `start` on one core (the first this process may use): the child
 // inherits the mask at its fork, then this process takes the other cores
 // back for the clients.
@@ -117,6 +82,35 @@ void sleepUntil(Clock::time_point t) {
 }
 
 }  // namespace
+
+// `pid`'s whole process, or with `thread` one of its threads (a task).
+ProcSample sampleProcess(pid_t pid, pid_t thread) {
+    ProcSample s;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream stat(thread > 0 ? proc + "/task/" + std::to_string(thread) + "/stat"
+                                  : proc + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name (field 2) may hold spaces; the fields after it start
+    // behind its closing parenthesis.
+    const size_t close = text.rfind(')');
+    if (close != std::string::npos) {
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        unsigned long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14) utime = std::stoull(field);
+            if (i == 15) stime = std::stoull(field);
+        }
+        s.cpuSeconds =
+            static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    std::ifstream status(proc + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) s.rssBytes = std::stod(line.substr(6)) * 1024.0;
+    }
+    return s;
+}
 
 void raiseDescriptorLimit() {
     rlimit r{};

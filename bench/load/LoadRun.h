@@ -15,6 +15,14 @@
 
 namespace load {
 
+// What /proc says of a process: CPU time so far and resident memory.
+struct ProcSample {
+    double cpuSeconds = 0;
+    double rssBytes = 0;
+};
+// `pid`'s whole process, or with `thread` one of its threads (a task).
+ProcSample sampleProcess(pid_t pid, pid_t thread = 0);
+
 struct LoadShape {
     int players = 2000;       // in games of two, on a move timetable
     int chatters = 4000;      // in pairs of friends
