@@ -374,9 +374,12 @@ void FivaraOnlinePlayLayer::afterGame(int action) {
 
 void FivaraOnlinePlayLayer::dealReComeGame(user_state* state) {
     if (state->state == user_state::kPlaying) {
-        // The table state (0x4013) follows and rebuilds the board.
+        // The table state (0x4013) follows and rebuilds the board; until it
+        // has, nobody's turn is shown, so no stone goes on the cleared board.
         clearBoard();
         stopCountDown();
+        clearAim();
+        state_ = kSeated;
         return;
     }
     if (lobby::overlayParentOf(this)->getChildByName(FivaraOnlineGameOverLayer::kName)) return;

@@ -113,12 +113,18 @@ TEST_F(OnlineTableReconnect, AGameStillRunningEmptiesTheBoardForItsStateAndAnyOt
     turn(0, 30);
     ASSERT_TRUE(table->placeStone(7, 7));
     turn(1, 30);
+    turn(0, 30);  // the user's turn when the connection went
 
     FivaraOnline::user_state playing;
     playing.state = FivaraOnline::user_state::kPlaying;
     table->dealReComeGame(&playing);
     frame();
     EXPECT_EQ(stones(), 0);
+    // Until the table state has rebuilt the board, nobody's turn is shown
+    // and no stone goes on the cleared board.
+    EXPECT_NE(table->getState(), FivaraOnlinePlayLayer::kMyTurn);
+    EXPECT_FALSE(table->placeStone(8, 8));
+    EXPECT_FALSE(table->ring(FivaraOnlinePlayLayer::kOwnClock)->isVisible());
     EXPECT_FALSE(table->ring(FivaraOnlinePlayLayer::kOpponentClock)->isVisible());
     EXPECT_FALSE(lobbyOpened);
 
