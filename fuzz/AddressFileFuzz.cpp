@@ -12,19 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "engine/Log.h"
 #include "net/NetConfig.h"
 #include "net/SWL_Gethostbyname.h"
 #include "net/SWL_Public.h"
 #include "protocol/LookupFile.h"
-
-namespace {
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogSink([](engine::LogLevel, const std::string&) {}, true);

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "protocol/Catalogue.h"
 #include "protocol/Messages.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 using namespace protocol;
 using Bytes = std::span<const uint8_t>;
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
 
 template <class T>
 void roundTrip(Bytes in) {

@@ -8,15 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "friends/FriendChatFileManager.h"
-
-namespace {
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> file(data, size);

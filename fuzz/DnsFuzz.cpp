@@ -9,14 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "engine/Log.h"
 #include "net/SWL_Gethostbyname.h"
 
 namespace {
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
 
 void checkQuery(const std::string& name, const std::vector<uint8_t>& q, uint16_t id) {
     check(q.size() >= 12 + 2 + 4 && q.size() <= 12 + 255 + 4);

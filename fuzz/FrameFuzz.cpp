@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "protocol/Defaults.h"
 #include "protocol/Frame.h"
 
@@ -21,10 +22,6 @@ struct Outcome {
     std::vector<std::vector<uint8_t>> payloads;
     bool operator==(const Outcome&) const = default;
 };
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
 
 // The reader reserves a payload only after checking its length, so its
 // buffer never outgrows the cap.

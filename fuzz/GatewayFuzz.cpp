@@ -10,15 +10,12 @@
 #include <span>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "protocol/Gateway.h"
 
 namespace {
 
 using namespace protocol;
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
 
 template <class T>
 std::vector<uint8_t> payloadOf(const T& m, uint16_t command = kCmdGateway) {

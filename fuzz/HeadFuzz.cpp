@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageHead.h"
 #include "protocol/Scramble.h"
@@ -18,10 +19,6 @@ namespace {
 
 using namespace protocol;
 using Bytes = std::span<const uint8_t>;
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
 
 }  // namespace
 

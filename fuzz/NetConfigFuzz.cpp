@@ -9,15 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "OnlineParamsText.h"
 #include "engine/Log.h"
 #include "net/NetConfig.h"
 
 namespace {
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
 
 bool trimmed(const std::string& s) {
     const std::string_view space = " \t\r\n";

@@ -9,15 +9,12 @@
 #include <span>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "protocol/Ranking.h"
 
 namespace {
 
 using namespace protocol;
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
 
 }  // namespace
 

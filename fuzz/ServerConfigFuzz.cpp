@@ -7,13 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "config/ServerConfig.h"
 
 namespace {
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
 
 bool within(double v, double low, double high) {
     return v >= low && v <= high;  // false for NaN

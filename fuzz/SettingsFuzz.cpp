@@ -11,15 +11,8 @@
 #include <string_view>
 #include <variant>
 
+#include "FuzzCheck.h"
 #include "platform/SettingsFile.h"
-
-namespace {
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace engine::settings;

@@ -6,23 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "friends/ForbiddenWordCheck.h"
-
-namespace {
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
-// Lines are trimmed of spaces and tabs, and of a carriage return at the end.
-bool blankFront(char c) {
-    return c == ' ' || c == '\t';
-}
-bool blankBack(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
